@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+// The reply buffer holds the longest SOCKS5 connect reply (a 255-byte name).
+static_assert(kProxyMaxReply >= 7 + 255);
+
 CProxySocket::~CProxySocket()
 {
     CProxySocket::Close();

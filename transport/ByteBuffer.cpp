@@ -1,0 +1,148 @@
+#include "transport/ByteBuffer.h"
+
+#include <cstring>
+#include <new>
+#include <utility>
+
+CByteBuffer::~CByteBuffer()
+{
+    delete[] m_begin;
+}
+
+CByteBuffer::CByteBuffer(CByteBuffer&& other) noexcept
+{
+    Swap(other);
+}
+
+CByteBuffer& CByteBuffer::operator=(CByteBuffer&& other) noexcept
+{
+    if (this != &other) {
+        CByteBuffer gone(std::move(*this));
+        Swap(other);
+    }
+    return *this;
+}
+
+void CByteBuffer::Swap(CByteBuffer& other) noexcept
+{
+    std::swap(m_begin, other.m_begin);
+    std::swap(m_end, other.m_end);
+    std::swap(m_capacity, other.m_capacity);
+}
+
+uint8_t* CByteBuffer::GetAt(size_t offset)
+{
+    return offset <= GetSize() && m_begin ? m_begin + offset : nullptr;
+}
+
+const uint8_t* CByteBuffer::GetAt(size_t offset) const
+{
+    return offset <= GetSize() && m_begin ? m_begin + offset : nullptr;
+}
+
+bool CByteBuffer::Grow(size_t needed)
+{
+    if (needed <= m_capacity)
+        return true;
+    if (needed > (size_t(-1) >> 1))
+        return false;
+    const size_t capacity = (needed + kGrowStep - 1) / kGrowStep * kGrowStep;
+    uint8_t* block = new (std::nothrow) uint8_t[capacity];
+    if (!block)
+        return false;
+    const size_t size = GetSize();
+    if (size)
+        std::memcpy(block, m_begin, size);
+    delete[] m_begin;
+    m_begin = block;
+    m_end = block + size;
+    m_capacity = capacity;
+    return true;
+}
+
+bool CByteBuffer::Append(const void* bytes, size_t n)
+{
+    if (n == 0)
+        return true;
+    if (!bytes)
+        return false;
+    const size_t size = GetSize();
+    if (n > (size_t(-1) >> 1) - size || !Grow(size + n))
+        return false;
+    std::memcpy(m_end, bytes, n);
+    m_end += n;
+    return true;
+}
+
+bool CByteBuffer::Prepend(const void* bytes, size_t n)
+{
+    if (n == 0)
+        return true;
+    if (!bytes)
+        return false;
+    const size_t size = GetSize();
+    if (n > (size_t(-1) >> 1) - size || !Grow(size + n))
+        return false;
+    if (size)
+        std::memmove(m_begin + n, m_begin, size);
+    std::memcpy(m_begin, bytes, n);
+    m_end += n;
+    return true;
+}
+
+uint8_t* CByteBuffer::Extend(size_t n)
+{
+    const size_t size = GetSize();
+    if (n > (size_t(-1) >> 1) - size || !Grow(size + n) || !m_begin)
+        return nullptr;
+    uint8_t* start = m_end;
+    if (n)
+        std::memset(start, 0, n);
+    m_end += n;
+    return start;
+}
+
+void CByteBuffer::Truncate(size_t n)
+{
+    if (n < GetSize())
+        m_end = m_begin + n;
+}
+
+size_t CByteBuffer::Read(void* destination, size_t n)
+{
+    if (n > m_capacity || !destination)
+        return 0;
+    const size_t taken = n < GetSize() ? n : GetSize();
+    if (taken)
+        std::memcpy(destination, m_begin, taken);
+    return Discard(taken);
+}
+
+size_t CByteBuffer::Discard(size_t n)
+{
+    if (n > m_capacity)
+        return 0;
+    const size_t size = GetSize();
+    const size_t dropped = n < size ? n : size;
+    if (dropped == 0)
+        return 0;
+    std::memmove(m_begin, m_begin + dropped, size - dropped);
+    m_end -= dropped;
+    return dropped;
+}
+
+bool CByteBuffer::Clear()
+{
+    m_end = m_begin;
+    return Grow(kGrowStep);
+}
+
+bool CByteBuffer::Reserve(size_t n)
+{
+    return Grow(n);
+}
+
+bool CByteBuffer::Refit(size_t n)
+{
+    return Grow(n);
+}

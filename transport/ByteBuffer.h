@@ -1,0 +1,54 @@
+#pragma once
+// A growable byte buffer with a front and a back: received streams, reassembly and the
+// stages all work on it. The capacity is a multiple of 1024 and never shrinks.
+
+#include <cstddef>
+#include <cstdint>
+
+class CByteBuffer
+{
+public:
+    static constexpr size_t kGrowStep = 1024;
+
+    CByteBuffer() = default;
+    virtual ~CByteBuffer();
+    CByteBuffer(const CByteBuffer&) = delete;
+    CByteBuffer& operator=(const CByteBuffer&) = delete;
+    CByteBuffer(CByteBuffer&& other) noexcept;
+    CByteBuffer& operator=(CByteBuffer&& other) noexcept;
+
+    size_t GetSize() const { return size_t(m_end - m_begin); }
+    size_t GetCapacity() const { return m_capacity; }
+    // Pointer to the byte at offset; null when offset is beyond the size.
+    uint8_t* GetAt(size_t offset);
+    const uint8_t* GetAt(size_t offset) const;
+
+    // Both fail (and leave the buffer as it was) only when memory runs out.
+    bool Append(const void* bytes, size_t n);
+    bool Prepend(const void* bytes, size_t n);
+    // Copies at most n bytes to destination and drops them from the front; 0 when n
+    // exceeds the capacity.
+    size_t Read(void* destination, size_t n);
+    // Drops at most n bytes from the front; 0 when n exceeds the capacity.
+    size_t Discard(size_t n);
+    // Size 0; the capacity is at least 1024 afterwards (false when that cannot be had).
+    bool Clear();
+    // Grow the capacity to the multiple of 1024 that holds n, when it is smaller.
+    bool Reserve(size_t n);
+    bool Refit(size_t n);
+
+    // Adds n zero bytes at the back and returns where they start (null when memory runs
+    // out), so that a routine can write its output in place.
+    uint8_t* Extend(size_t n);
+    // Keeps the first n bytes (nothing happens when n is not below the size).
+    void Truncate(size_t n);
+
+    void Swap(CByteBuffer& other) noexcept;
+
+private:
+    bool Grow(size_t needed);
+
+    uint8_t* m_begin = nullptr;
+    uint8_t* m_end = nullptr;
+    size_t m_capacity = 0;
+};
