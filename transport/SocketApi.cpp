@@ -222,7 +222,7 @@ int SocketPoll(SocketPollItem* items, int count, int timeoutMs)
 
 bool SocketParseIPv4(const char* text, std::uint32_t* ipv4)
 {
-    if (text == nullptr || *text == '\0')
+    if (text == nullptr || *text == '\0' || !SocketStartup())
         return false;
     in_addr a;
     if (inet_pton(AF_INET, text, &a) != 1)
