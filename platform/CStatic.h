@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/CWnd.h"
+
+// A "STATIC" control. With SS_OWNERDRAW its reflected WM_DRAWITEM calls DrawItem.
+class CStatic : public CWnd {
+public:
+    BOOL Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF);
+
+    HICON SetIcon(HICON icon);
+    HICON GetIcon() const;
+    HBITMAP SetBitmap(HBITMAP bitmap);
+    HBITMAP GetBitmap() const;
+
+    virtual void DrawItem(DRAWITEMSTRUCT* dis);
+
+    BOOL OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
+};
