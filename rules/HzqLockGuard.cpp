@@ -1,0 +1,13 @@
+#include "rules/HzqLockGuard.h"
+
+#include "rules/HzqCriticalSection.h"
+
+CHzqLockGuard::CHzqLockGuard(CHzqCriticalSection& section) : m_section(section)
+{
+    m_section.Enter();
+}
+
+CHzqLockGuard::~CHzqLockGuard()
+{
+    m_section.Leave();
+}
