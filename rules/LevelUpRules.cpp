@@ -1,0 +1,143 @@
+#include "rules/LevelUpRules.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "rules/ServerSettings.h"
+
+CLevelUpRules::CLevelUpRules(int roomId, int tableNumber, int levelIndexFactor, int chairCount, int ruleFlags,
+                             int tableWord, int chairLimit, int cards, int packs, int handListSize, int bottomCards,
+                             int pointsThreshold, int indexSpace, int indexesPerSuit, int orderSize,
+                             const int* tractorMinLengths, int thinkSeconds, int tableClockA, int tableClockB,
+                             int highestBid, int lowestBid, int defaultBid, int trumpCallSeconds,
+                             int /*burySeconds*/, int pointsPerLevel, int firstLevel, int lastLevel)
+    // The bury time is the server's setting, whatever the caller passes.
+    : CTrumpGameLogic(roomId, tableNumber, levelIndexFactor, chairCount, ruleFlags, tableWord, chairLimit, cards,
+                      packs, handListSize, bottomCards, indexSpace, indexesPerSuit, orderSize, tractorMinLengths,
+                      thinkSeconds, tableClockA, tableClockB, highestBid, lowestBid, defaultBid, trumpCallSeconds,
+                      ReadServerSetting(kBottomWaitSection, kBottomTimeKey, kDefaultBottomTime), pointsPerLevel,
+                      firstLevel, lastLevel)
+{
+    m_pointsThreshold = pointsThreshold;
+    CLevelUpRules::Reset(1);
+    m_threePack = 0;
+    m_restartFlag = 1;
+}
+
+CLevelUpRules::~CLevelUpRules()
+{
+    CLevelUpRules::Reset(1);
+}
+
+void CLevelUpRules::Reset(int full)
+{
+    CTrumpGameLogic::Reset(full);
+    if (full) {
+        std::fill(std::begin(m_quitCounters), std::end(m_quitCounters), 0);
+        m_leastRank = ReadServerRoomSetting(kLeastRankSection, m_roomId, 0);
+        m_leastBout = ReadServerRoomSetting(kLeastBoutSection, m_roomId, 0);
+        std::memset(m_roundHistory, 0, sizeof m_roundHistory);
+        m_handsSinceAce = 0;
+        m_restartFlag = 1;
+    }
+    m_presetDealChair = -1;
+    std::fill(std::begin(m_bottom), std::end(m_bottom), -1);
+    m_bottomNoPlainTrump = 0;
+    m_reservedWord = 0;
+    m_reservedWord2 = 0;
+    std::fill(std::begin(m_autoPlay), std::end(m_autoPlay), 0);
+    ++m_handsSinceAce;
+    m_randomTrumpRank = 0;
+    for (auto& list : m_capturedPoints) std::fill(std::begin(list), std::end(list), -1);
+    for (auto& list : m_lastTrick) std::fill(std::begin(list), std::end(list), -1);
+    std::fill(std::begin(m_doubleChance), std::end(m_doubleChance), -1);
+    std::fill(std::begin(m_exemption), std::end(m_exemption), -1);
+}
+
+int CLevelUpRules::GetCardSuit(int code)
+{
+    return CardSuitOf(code);
+}
+
+int CLevelUpRules::GetCardRank(int code)
+{
+    return CardRankOf(code);
+}
+
+int CLevelUpRules::CodeOfSuitRank(int suit, int rank)
+{
+    return CTrumpGameLogic::CodeOfSuitRank(suit, rank);
+}
+
+// Fixed results.
+int CLevelUpRules::GetTableInfoSize() { return 2764; }
+int CLevelUpRules::GetStartInfoSize() { return 240; }
+int CLevelUpRules::GetResultSize() { return 1416; }
+int CLevelUpRules::BottomMultiplier(const int* /*lastTrickPlay*/) { return 0; }
+
+// The game's checks, records and settlement: not built yet.
+int CLevelUpRules::StartHand() { return 0; }
+int CLevelUpRules::FillTableInfo(void* /*buffer*/, int /*size*/, int /*chair*/, int /*omitHand*/) { return 0; }
+int CLevelUpRules::FillStartInfo(void* /*buffer*/, int /*size*/, int /*chair*/, int /*omitHand*/) { return 0; }
+int CLevelUpRules::FillResultRecord(RoundResultRecord* /*result*/, int /*word1*/, int /*word2*/) { return 0; }
+int CLevelUpRules::MustContinueMatch(const RoundResultRecord* /*result*/) { return 0; }
+int CLevelUpRules::CanRestart() { return 0; }
+int CLevelUpRules::AssignTeams() { return 0; }
+int CLevelUpRules::IsSameTeam(int /*chairA*/, int /*chairB*/) { return 0; }
+int CLevelUpRules::ChooseBanker() { return 0; }
+int CLevelUpRules::BankerForNewHand(const RoundResultRecord* /*previous*/, int /*word*/) { return 0; }
+int CLevelUpRules::ComputeScoreDeltas(const RoundResultRecord* /*result*/, int /*word*/, int* /*outScoreDeltas*/,
+                                      int* /*outSilverDeltas*/) { return 0; }
+int CLevelUpRules::ApplyScoreProtection(const RoundResultRecord* /*result*/, int /*word*/, int* /*scoreDeltas*/,
+                                        int /*word2*/) { return 0; }
+int CLevelUpRules::IsMatchOver(int /*word*/, int /*matchLimit*/) { return 0; }
+int CLevelUpRules::ChairForTimeout(int defaultChair, int /*seconds*/) { return defaultChair; }
+int CLevelUpRules::TeamFactor(int /*chairA*/, int /*chairB*/, int /*word*/) { return 0; }
+int CLevelUpRules::RecordPlay(int /*chair*/, const int* /*play*/, int /*type*/) { return 0; }
+int CLevelUpRules::CollectTrickPoints(const int* /*play*/, int /*word1*/, int /*word2*/) { return 0; }
+int CLevelUpRules::IsThinkTimeOver(int /*chair*/) { return 0; }
+int CLevelUpRules::ValidatePlay(int /*chair*/, const int* /*play*/, int /*count*/, int* /*out*/) { return 0; }
+int CLevelUpRules::NextBanker(const RoundResultRecord* /*result*/, int /*word*/, int /*defendersWentUp*/) { return 0; }
+int CLevelUpRules::AdvanceLevels(RoundResultRecord* /*result*/, int /*word*/, int* /*outDefendersWentUp*/,
+                                 int* /*outAceArrivals*/) { return 0; }
+int CLevelUpRules::LevelsFromPoints(RoundResultRecord* /*result*/, int /*word*/, int* /*outDefendersWentUp*/) { return 0; }
+int CLevelUpRules::RaiseLevel(int /*chair*/, int /*steps*/, int* /*aceArrivals*/) { return 0; }
+int CLevelUpRules::TrumpRankOfHand() { return 0; }
+int CLevelUpRules::InitLevels() { return 0; }
+int CLevelUpRules::AfterBuryPhase() { return 0; }
+int CLevelUpRules::FirstToActAfterCalling() { return 0; }
+int CLevelUpRules::FirstToActAfterBury() { return 0; }
+int CLevelUpRules::BottomPoints(const int* /*bottom8*/) { return 0; }
+int CLevelUpRules::TrickWinner() { return 0; }
+int CLevelUpRules::CheckTrumpCall(const CallTrumpRequest* /*request*/) { return 0; }
+int CLevelUpRules::CompareCallKinds(int /*suitA*/, int /*suitB*/) { return 0; }
+int CLevelUpRules::BuryBottom(BuryRequest* /*request*/) { return 0; }
+int CLevelUpRules::ClassifyPlay(const int* /*list*/, int /*n*/, int /*trumpSuit*/, int /*level*/) { return 0; }
+int CLevelUpRules::ClassifyCards(const int* /*list*/, int /*n*/, int /*trumpSuit*/, int /*level*/) { return 0; }
+int CLevelUpRules::CheckFollowPlay(const int* /*hand*/, int /*n*/, const int* /*play*/, int /*playCount*/,
+                                   int /*leadClass*/, int /*leadCount*/, const int* /*lead*/, int /*trumpSuit*/,
+                                   int /*level*/) { return 0; }
+int CLevelUpRules::CheckThrow(const int* /*throwCounts*/, int /*thrower*/,
+                              const int (* /*allCounts*/)[kCountArraySize], int /*pick*/, int* /*out*/,
+                              int /*trumpSuit*/, int /*level*/) { return 0; }
+int CLevelUpRules::IsLevelGap(int /*suitA*/, int /*rankA*/, int /*suitB*/, int /*rankB*/, int /*trumpSuit*/,
+                              int /*level*/) { return 0; }
+int CLevelUpRules::LevelDistance(int /*levelA*/, int /*levelB*/) { return 0; }
+int CLevelUpRules::CanCallTrump(int /*code*/, int /*count*/, int /*chair*/, int /*standingCode*/,
+                                int /*standingCount*/, int /*standingChair*/, int /*trumpSuit*/, int /*level*/) { return 0; }
+int CLevelUpRules::CheckLeadPlay(const int* /*hand*/, const int* /*play*/, int /*n*/, int /*trumpSuit*/,
+                                 int /*level*/) { return 0; }
+int CLevelUpRules::CanExchange(int /*chair*/, int /*given*/, const int* /*givenList*/, const int* /*takenList*/) { return 0; }
+int CLevelUpRules::HasPlainCardOfSuit(const int* /*list*/, int /*n*/, int /*suit*/, int /*level*/) { return 0; }
+int CLevelUpRules::IsValidBottom(const int* /*chosen*/, const int* /*dealtBottom*/, int /*n*/, int /*trumpSuit*/,
+                                 int /*level*/) { return 0; }
+int CLevelUpRules::IsExchangePairAllowed(int /*givenCode*/, int /*takenCode*/, int /*trumpSuit*/, int /*level*/) { return 0; }
+int CLevelUpRules::CheckExchangeSets(const int* /*givenList*/, const int* /*takenList*/, int /*n*/, int /*trumpSuit*/,
+                                     int /*level*/) { return 0; }
+int CLevelUpRules::NextExchangeTurn() { return 0; }
+int CLevelUpRules::ExchangePhaseAfterStep() { return 0; }
+int CLevelUpRules::GetTrickWinnerChair() { return 0; }
+int CLevelUpRules::FindTrickWinner() { return 0; }
+int CLevelUpRules::BuildCardOwnerList(const int (* /*hands*/)[39], const int* /*bottom*/) { return 0; }
+int CLevelUpRules::AutoChooseBury(int /*chair*/, int* /*out32*/) { return 0; }
+int CLevelUpRules::CatchTableCardInfo() { return 0; }
