@@ -303,12 +303,28 @@ BOOL CWnd::ReflectToChild(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
         break;
     case WM_DRAWITEM: {
         auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
-        if (dis && dis->CtlType != ODT_MENU) child = dis->hwndItem;
+        if (!dis) return FALSE;
+        if (dis->CtlType == ODT_MENU) {
+            CMenu* menu = CMenu::FromHandlePermanent(reinterpret_cast<HMENU>(dis->hwndItem));
+            if (!menu) return FALSE;
+            menu->DrawItem(dis);
+            *result = TRUE;
+            return TRUE;
+        }
+        child = dis->hwndItem;
         break;
     }
     case WM_MEASUREITEM: {
         auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
-        if (mis && mis->CtlType != ODT_MENU) child = ::GetDlgItem(m_hWnd, static_cast<int>(mis->CtlID));
+        if (!mis) return FALSE;
+        if (mis->CtlType == ODT_MENU) {
+            CMenu* menu = CMenu::MeasureTarget();
+            if (!menu) return FALSE;
+            menu->MeasureItem(mis);
+            *result = TRUE;
+            return TRUE;
+        }
+        child = ::GetDlgItem(m_hWnd, static_cast<int>(mis->CtlID));
         break;
     }
     default:
@@ -335,24 +351,6 @@ BOOL CWnd::OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
         LRESULT r = 0;
         if (!OnNotify(wp, lp, &r)) return FALSE;
         *result = r;
-        return TRUE;
-    }
-    case WM_DRAWITEM: {
-        auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
-        if (!dis || dis->CtlType != ODT_MENU) return FALSE;
-        CMenu* menu = CMenu::FromHandlePermanent(reinterpret_cast<HMENU>(dis->hwndItem));
-        if (!menu) return FALSE;
-        menu->DrawItem(dis);
-        *result = TRUE;
-        return TRUE;
-    }
-    case WM_MEASUREITEM: {
-        auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
-        if (!mis || mis->CtlType != ODT_MENU) return FALSE;
-        CMenu* menu = CMenu::MeasureTarget();
-        if (!menu) return FALSE;
-        menu->MeasureItem(mis);
-        *result = TRUE;
         return TRUE;
     }
     default:

@@ -14,7 +14,8 @@ class CMenu;
 // WM_CTLCOLORMSGBOX .. WM_CTLCOLORSTATIC, WM_DRAWITEM and WM_MEASUREITEM.
 // The child answers by returning TRUE (its *result is the answer, e.g. the
 // brush of a WM_CTLCOLOR*); returning FALSE lets the parent handle the
-// original message as well, as if nothing had been reflected.
+// original message as well, as if nothing had been reflected. Owner-drawn
+// menu items go the same way to their CMenu's DrawItem and MeasureItem.
 constexpr UINT WM_REFLECT_BASE = 0xBC00;
 
 inline bool IsCtlColorMessage(UINT msg)
@@ -32,9 +33,8 @@ inline bool IsCtlColorMessage(UINT msg)
 // A class handles messages by overriding OnWndMsg with a switch over the
 // messages it wants, and calls its base class's OnWndMsg for the rest.
 // Inside a handler, Default() runs the previous window procedure on the
-// message being handled. CWnd's own OnWndMsg routes WM_COMMAND to OnCommand,
-// WM_NOTIFY to OnNotify, and owner-drawn menu items to CMenu::DrawItem and
-// CMenu::MeasureItem.
+// message being handled. CWnd's own OnWndMsg routes WM_COMMAND to OnCommand
+// and WM_NOTIFY to OnNotify.
 //
 // Handle map: every window with a permanent object is in a process-wide map
 // HWND -> CWnd*. Creation and subclassing enter it, WM_NCDESTROY takes the
@@ -92,7 +92,7 @@ public:
     static const MSG* GetCurrentMessage();
     virtual BOOL OnCommand(WPARAM wp, LPARAM lp);
     virtual BOOL OnNotify(WPARAM wp, LPARAM lp, LRESULT* result);
-    // Reflects a message to the child control it concerns (see WM_REFLECT_BASE).
+    // Reflects a message to the child control or menu it concerns (see WM_REFLECT_BASE).
     BOOL ReflectToChild(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
 
     // Pre-translation: TRUE eats the message before it is translated and dispatched.

@@ -1,0 +1,9 @@
+#pragma once
+
+#define IDD_TEST_DIALOG 200
+#define IDC_TEST_EDIT 1001
+#define IDC_TEST_STATIC 1002
+#define IDC_TEST_LIST 1003
+#define IDR_TEST_MENU 300
+#define ID_TEST_OPEN 3001
+#define ID_TEST_EXIT 3002
