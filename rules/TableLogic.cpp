@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "rules/HzqLockGuard.h"
+#include "transport/HzqLockGuard.h"
 #include "rules/RulesClock.h"
 
 CTableLogic::CTableLogic(int roomId, int tableNumber, int levelIndexFactor, int chairCount, int ruleFlags,

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "rules/HzqCriticalSection.h"
+#include "transport/HzqCriticalSection.h"
 #include "rules/RecordTypes.h"
 #include "rules/RulesTables.h"
 #include "rules/TableUserEntry.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "rules/CardRecords.h"
-#include "rules/HzqCriticalSection.h"
-#include "rules/HzqLockGuard.h"
+#include "transport/HzqCriticalSection.h"
+#include "transport/HzqLockGuard.h"
 #include "rules/RulesClock.h"
 #include "rules/RulesRandom.h"
 #include "rules/RulesTables.h"

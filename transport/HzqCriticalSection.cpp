@@ -1,4 +1,4 @@
-#include "rules/HzqCriticalSection.h"
+#include "transport/HzqCriticalSection.h"
 
 void CHzqCriticalSection::Enter()
 {

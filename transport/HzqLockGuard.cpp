@@ -1,6 +1,6 @@
-#include "rules/HzqLockGuard.h"
+#include "transport/HzqLockGuard.h"
 
-#include "rules/HzqCriticalSection.h"
+#include "transport/HzqCriticalSection.h"
 
 CHzqLockGuard::CHzqLockGuard(CHzqCriticalSection& section) : m_section(section)
 {
