@@ -105,6 +105,17 @@ private:
     EventLog& m_log;
 };
 
+// Turns itself owner-drawn while being subclassed, whether created or attached.
+class SelfOwnerDrawnButton : public PaintingButton {
+public:
+    using PaintingButton::PaintingButton;
+    void PreSubclassWindow() override
+    {
+        ModifyStyle(0x1F, BS_OWNERDRAW, SWP_FRAMECHANGED);
+        PaintingButton::PreSubclassWindow();
+    }
+};
+
 class MeasuringList : public CListCtrl {
 public:
     void MeasureItem(MEASUREITEMSTRUCT* mis) override { mis->itemHeight = 23; }
@@ -246,6 +257,28 @@ TEST_F(Dispatch, OwnerDrawnButtonPaintsThroughItsOwnDrawItem)
     second.Print(*CWnd::FromHandle(plain));
     EXPECT_EQ(log, EventLog{"parent drawitem"});
     EXPECT_EQ(second.dc.GetPixel(15, 10), kParentColour);
+}
+
+TEST_F(Dispatch, AStyleChangeInPreSubclassWindowTakesEffect)
+{
+    for (bool created : {true, false}) {
+        SCOPED_TRACE(created ? "created" : "subclassed");
+        log.clear();
+        SelfOwnerDrawnButton button(log);
+        if (created) {
+            ASSERT_TRUE(button.Create("caption", WS_CHILD | BS_PUSHBUTTON, CRect(0, 0, 30, 20), &parent, 110));
+        } else {
+            HWND raw = ::CreateWindowExA(0, "BUTTON", "caption", WS_CHILD | BS_PUSHBUTTON, 0, 0, 30, 20,
+                                         parent.m_hWnd, reinterpret_cast<HMENU>(110), ::GetModuleHandleA(nullptr),
+                                         nullptr);
+            ASSERT_TRUE(button.SubclassWindow(raw));
+        }
+        EXPECT_EQ(button.GetButtonStyle() & 0x1F, static_cast<UINT>(BS_OWNERDRAW));
+        Canvas canvas(30, 20);
+        canvas.Print(button);
+        EXPECT_EQ(log, EventLog{"child drawitem"});
+        EXPECT_EQ(canvas.dc.GetPixel(15, 10), kChildColour);
+    }
 }
 
 TEST_F(Dispatch, MeasureItemGoesToTheChildWithThatId)
