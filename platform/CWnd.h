@@ -62,6 +62,7 @@ public:
     // Creation. A window made by Create/CreateEx is subclassed from its very
     // first message on, and PreSubclassWindow runs before that message. When
     // creation fails the object keeps no window and PostNcDestroy is not called.
+    // Create always makes a child window (WS_CHILD is added); CreateEx makes any.
     virtual BOOL PreCreateWindow(CREATESTRUCTA& cs);
     virtual BOOL Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
                         UINT id, LPVOID param = nullptr);
