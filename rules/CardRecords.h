@@ -8,6 +8,8 @@ constexpr int kCardInHand = 1;
 constexpr int kCardInBottom = 2;
 constexpr int kCardPlayed = -1;
 constexpr int kCardPicked = -2;   // only in scratch copies while cards are chosen by counts
+// The state reported for a code that no record holds.
+constexpr int kNoCardState = -999999;
 
 // One physical card: who holds it and where it is (7 words).
 struct CardOwnerEntry {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "transport/Log.h"
 #include "rules/ServerSettings.h"
 
 CLevelUpRules::CLevelUpRules(int roomId, int tableNumber, int levelIndexFactor, int chairCount, int ruleFlags,
@@ -69,6 +70,112 @@ int CLevelUpRules::CodeOfSuitRank(int suit, int rank)
     return CTrumpGameLogic::CodeOfSuitRank(suit, rank);
 }
 
+// Start of a hand, preset deals and the saved deal.
+
+int CLevelUpRules::StartHand()
+{
+    m_restartFlag = 0;
+    m_banker = ChooseBanker();
+    m_firstChair = ChooseFirstChair();
+    // The preset-deal path (dealing the saved deal again) stays off.
+    int dealt = ShuffleAndDeal();
+    m_thinkSeconds = ReadServerRoomSetting(kFirstThrowTimeSection, m_roomId, kDefaultThrowTime);
+    m_secondThrowTime = ReadServerRoomSetting(kOtherThrowTimeSection, m_roomId, kDefaultThrowTime);
+    return dealt;
+}
+
+int CLevelUpRules::BuildCardOwnerList(const int (*hands)[39], const int* bottom)
+{
+    const int rounds = HandSize();
+    const int bottomCards = m_bottomCards;
+    if (!hands || !bottom || m_chairCount != kRulesChairs || rounds < 0 || rounds > 39 ||
+        rounds * kRulesChairs + bottomCards != m_cards) {
+        LogWrite("preset deal refused: %d chairs, %d cards", m_chairCount, m_cards);
+        return 0;
+    }
+    // Round by round, one card per chair, then the bottom: the order of a deal.
+    int codes[kCardCodeCount];
+    int n = 0;
+    for (int d = 0; d < rounds; ++d)
+        for (int k = 0; k < kRulesChairs; ++k) codes[n++] = hands[k][d];
+    for (int i = 0; i < bottomCards; ++i) codes[n++] = bottom[i];
+
+    m_records.RemoveAll();
+    std::memset(m_handCounts, 0, sizeof m_handCounts);
+    if (BuildCardRecords(codes, n) != n) {
+        m_records.RemoveAll();
+        LogWrite("preset deal refused: the hands are not a deck");
+        return 0;
+    }
+    for (int i = 0; i < rounds * kRulesChairs; ++i) {
+        CardOwnerEntry* r = m_records.GetAt(i);
+        int chair = i % kRulesChairs;
+        r->state = kCardInHand;
+        r->owner = chair;
+        r->word1 = 0;
+        ++m_handCounts[chair][CardIndexOf(r->code)];
+    }
+    std::fill(std::begin(m_bottom), std::end(m_bottom), -1);
+    for (int i = 0; i < bottomCards; ++i) {
+        m_records.GetAt(rounds * kRulesChairs + i)->word1 = 0;
+        m_bottom[i] = bottom[i];
+    }
+    return 1;
+}
+
+int CLevelUpRules::CatchTableCardInfo()
+{
+    constexpr int kHandRoom = 39;
+    constexpr int kBottomRoom = 10;
+    if (m_chairCount != kRulesChairs || m_banker < 0 || m_banker >= kRulesChairs) return 0;
+    int hands[kRulesChairs][kHandRoom];
+    int held[kRulesChairs] = {};
+    int bottom[kBottomRoom];
+    int inBottom = 0;
+    for (auto& hand : hands) std::fill(std::begin(hand), std::end(hand), -1);
+    std::fill(std::begin(bottom), std::end(bottom), -1);
+    for (const CardOwnerEntry& r : m_records) {
+        if (r.state == kCardInBottom) {
+            if (inBottom < kBottomRoom) bottom[inBottom++] = r.code;
+        } else if (r.owner >= 0 && r.owner < kRulesChairs && held[r.owner] < kHandRoom) {
+            hands[r.owner][held[r.owner]++] = r.code;
+        }
+    }
+    const int rounds = std::clamp(HandSize(), 0, kHandRoom);
+    const int bottomCards = std::min(m_bottomCards, kBottomRoom);
+    std::fill(std::begin(m_savedDeal), std::end(m_savedDeal), -1);
+    m_savedDeal[0] = m_level;
+    m_savedDeal[1] = m_banker;
+    m_savedDeal[2] = m_banker;
+    int n = 3;
+    for (int d = 0; d < rounds; ++d)
+        for (int k = 0; k < kRulesChairs && n < kSavedDealSize; ++k)
+            m_savedDeal[n++] = hands[(m_banker + k) % kRulesChairs][d];
+    for (int i = 0; i < bottomCards && n < kSavedDealSize; ++i) m_savedDeal[n++] = bottom[i];
+    LogWrite("CatchTableCardInfo %d %d", m_firstChair, m_banker);
+    return 1;
+}
+
+// Card types and tractors.
+
+int CLevelUpRules::ClassifyCards(const int* list, int n, int trumpSuit, int level)
+{
+    return CTrumpGameLogic::ClassifyCards(list, n, trumpSuit, level);
+}
+
+int CLevelUpRules::ClassifyPlay(const int* list, int n, int trumpSuit, int level)
+{
+    return CTrumpGameLogic::ClassifyPlay(list, n, trumpSuit, level);
+}
+
+int CLevelUpRules::IsLevelGap(int suitA, int rankA, int suitB, int rankB, int trumpSuit, int level)
+{
+    if (CTrumpGameLogic::IsLevelGap(suitA, rankA, suitB, rankB, trumpSuit, level)) return 1;
+    // With the two as level, the three and the ace stand on both sides of it.
+    return level == kRankTwo && suitA != kSuitJokers &&
+           ((rankA == 2 && rankB == kRankAce) || (rankA == kRankAce && rankB == 2));
+}
+
 // Fixed results.
 int CLevelUpRules::GetTableInfoSize() { return 2764; }
 int CLevelUpRules::GetStartInfoSize() { return 240; }
@@ -76,7 +183,6 @@ int CLevelUpRules::GetResultSize() { return 1416; }
 int CLevelUpRules::BottomMultiplier(const int* /*lastTrickPlay*/) { return 0; }
 
 // The game's checks, records and settlement: not built yet.
-int CLevelUpRules::StartHand() { return 0; }
 int CLevelUpRules::FillTableInfo(void* /*buffer*/, int /*size*/, int /*chair*/, int /*omitHand*/) { return 0; }
 int CLevelUpRules::FillStartInfo(void* /*buffer*/, int /*size*/, int /*chair*/, int /*omitHand*/) { return 0; }
 int CLevelUpRules::FillResultRecord(RoundResultRecord* /*result*/, int /*word1*/, int /*word2*/) { return 0; }
@@ -112,16 +218,12 @@ int CLevelUpRules::TrickWinner() { return 0; }
 int CLevelUpRules::CheckTrumpCall(const CallTrumpRequest* /*request*/) { return 0; }
 int CLevelUpRules::CompareCallKinds(int /*suitA*/, int /*suitB*/) { return 0; }
 int CLevelUpRules::BuryBottom(BuryRequest* /*request*/) { return 0; }
-int CLevelUpRules::ClassifyPlay(const int* /*list*/, int /*n*/, int /*trumpSuit*/, int /*level*/) { return 0; }
-int CLevelUpRules::ClassifyCards(const int* /*list*/, int /*n*/, int /*trumpSuit*/, int /*level*/) { return 0; }
 int CLevelUpRules::CheckFollowPlay(const int* /*hand*/, int /*n*/, const int* /*play*/, int /*playCount*/,
                                    int /*leadClass*/, int /*leadCount*/, const int* /*lead*/, int /*trumpSuit*/,
                                    int /*level*/) { return 0; }
 int CLevelUpRules::CheckThrow(const int* /*throwCounts*/, int /*thrower*/,
                               const int (* /*allCounts*/)[kCountArraySize], int /*pick*/, int* /*out*/,
                               int /*trumpSuit*/, int /*level*/) { return 0; }
-int CLevelUpRules::IsLevelGap(int /*suitA*/, int /*rankA*/, int /*suitB*/, int /*rankB*/, int /*trumpSuit*/,
-                              int /*level*/) { return 0; }
 int CLevelUpRules::LevelDistance(int /*levelA*/, int /*levelB*/) { return 0; }
 int CLevelUpRules::CanCallTrump(int /*code*/, int /*count*/, int /*chair*/, int /*standingCode*/,
                                 int /*standingCount*/, int /*standingChair*/, int /*trumpSuit*/, int /*level*/) { return 0; }
@@ -138,6 +240,4 @@ int CLevelUpRules::NextExchangeTurn() { return 0; }
 int CLevelUpRules::ExchangePhaseAfterStep() { return 0; }
 int CLevelUpRules::GetTrickWinnerChair() { return 0; }
 int CLevelUpRules::FindTrickWinner() { return 0; }
-int CLevelUpRules::BuildCardOwnerList(const int (* /*hands*/)[39], const int* /*bottom*/) { return 0; }
 int CLevelUpRules::AutoChooseBury(int /*chair*/, int* /*out32*/) { return 0; }
-int CLevelUpRules::CatchTableCardInfo() { return 0; }

@@ -78,7 +78,7 @@ TEST_F(LevelUpRules, ConstructorKeepsTheClientArguments)
     EXPECT_EQ(r.m_leastBout, 0);
     EXPECT_EQ(r.m_handsSinceAce, 1);
     EXPECT_EQ(r.GetGuardedWord(), 0);
-    EXPECT_EQ(r.HandSize(), 0);   // deal arithmetic comes with the deck
+    EXPECT_EQ(r.HandSize(), 25);  // (108 cards - 8 in the bottom) / 4 chairs
 }
 
 TEST_F(LevelUpRules, EveryArgumentLandsInItsOwnPlace)
