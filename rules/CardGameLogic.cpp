@@ -263,7 +263,7 @@ bool ReadIniText(const std::string& path, const char* section, const char* key, 
         if (line.front() == '[') {
             size_t close = line.find(']');
             if (close == std::string::npos) continue;
-            if (inSection) return false;   // only the first section of the name counts
+            if (inSection) return false;   // the section ended without the key
             inSection = SameNameNoCase(Trimmed(line.substr(1, close - 1)), section);
             continue;
         }
@@ -289,7 +289,7 @@ bool ParseCodeList(const std::string& text, int* codes, int n, int* count)
         std::string field = Trimmed(text.substr(pos, bar - pos));
         pos = bar + 1;
         if (field.empty()) {
-            if (bar == text.size() || pos == text.size()) break;   // the trailing '|'
+            if (pos >= text.size()) break;   // after the last '|'
             return false;
         }
         size_t i = 0;
