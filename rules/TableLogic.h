@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -6,6 +7,7 @@
 
 #include "transport/HzqCriticalSection.h"
 #include "rules/RecordTypes.h"
+#include "rules/RuleFlags.h"
 #include "rules/RulesTables.h"
 #include "rules/TableUserEntry.h"
 
@@ -30,12 +32,71 @@ struct TableStartParams {
     int feeThreshold = 0;
 };
 
+// The table's part of a hand's result record: its first 560 bytes.
+struct ResultTablePart {
+    int32_t endFlags;
+    int32_t continuation;       // 0x1 the match must go on, 0x2 a chair stopped at the ace
+    int32_t chairCount;
+    int32_t roundNumber;
+    int32_t banker;
+    int32_t teams[8];           // -1 beyond the chair count
+    int32_t bankerSideKeeps;
+    int32_t levelUnits[8];
+    int32_t trickPoints[8];
+    int32_t outcomeUnits[8];
+    int32_t scoreBase;
+    int32_t silverBase;
+    int32_t scoreBefore[8];
+    int32_t silverBefore[8];
+    int32_t scoreUnits[8];      // score base x outcome unit
+    int32_t silverUnits[8];     // silver base x outcome unit
+    int32_t scoreChange[8];
+    int32_t silverChange[8];    // after loss limit, tax or fee
+    int32_t tax[8];             // tax or fee
+    int32_t levelIndex[8];      // of the new score
+    char titles[8][16];
+    int32_t settlementSilverBase;
+    int32_t reserved[3];
+};
+static_assert(sizeof(ResultTablePart) == 560, "the table part of a result is 560 bytes");
+static_assert(offsetof(ResultTablePart, teams) == 20);
+static_assert(offsetof(ResultTablePart, bankerSideKeeps) == 52);
+static_assert(offsetof(ResultTablePart, scoreBase) == 152);
+static_assert(offsetof(ResultTablePart, scoreChange) == 288);
+static_assert(offsetof(ResultTablePart, levelIndex) == 384);
+static_assert(offsetof(ResultTablePart, titles) == 416);
+static_assert(offsetof(ResultTablePart, settlementSilverBase) == 544);
+
 // Base of the rules chain: the table's users and chairs, teams, the status
 // word and its clocks, the current chair and the turn order, the start checks
 // and the settlement of scores and silver.
 class CTableLogic {
 public:
     static constexpr int kMaxChairs = 8;
+
+    // Admission codes of CheckStart.
+    static constexpr int kStartEmptyChair = -10010;
+    static constexpr int kStartLowDeposit = -10001;
+    static constexpr int kStartLowScore = -10100;
+    static constexpr int kStartHighScore = -10200;
+    static constexpr int kStartChairBouts = -10300;
+    static constexpr int kStartTableBouts = -10400;
+
+    // Where the table takes its random numbers and its time from. The defaults
+    // are the rules' own helpers; a test puts fixed sources in their place.
+    class RandomSource {
+    public:
+        virtual ~RandomSource() = default;
+        virtual void Seed(unsigned seed);
+        virtual int Next();                                     // 0..2147483647
+        virtual int Below(int n);                               // RandomBelow
+        virtual int Dice(int* first, int* second, int salt);    // RollDice
+    };
+    class ClockSource {
+    public:
+        virtual ~ClockSource() = default;
+        virtual uint32_t Now();                                 // milliseconds, wrapping
+    };
 
     CTableLogic(int roomId, int tableNumber, int levelIndexFactor, int chairCount, int ruleFlags,
                 int tableWord, int chairLimit);
@@ -179,7 +240,26 @@ public:
 
     void SetGuardedWord(int value);
 
+    // Null restores the default; a source must outlive its use by the table.
+    void SetRandomSource(RandomSource* source);
+    void SetClockSource(ClockSource* source);
+
+    // The server's driver registers its users here; the table takes the entry
+    // over. Refused (0) for a bad chair, a taken chair or a known user id.
+    int SeatPlayer(std::unique_ptr<TableUserEntry> entry, int chair);
+    int AddLooker(std::unique_ptr<TableUserEntry> entry, int chair);
+
 protected:
+    uint32_t Now() const;
+    // Seated player of a chair, null for an empty or invalid chair.
+    TableUserEntry* PlayerAt(int chair) const;
+    // Silver before the hand: from the save area when it is kept, else the player's.
+    int SilverBeforeOf(int chair);
+    // A draw of the random source modulo n (n > 0).
+    int DrawBelow(int n);
+    // Deletes a user's entry and every pointer to it.
+    int EraseUser(int userId);
+
     // Guards the guarded word and the active count.
     CHzqCriticalSection m_lock;
     // Lives and dies with the object; guards nothing.
@@ -244,4 +324,6 @@ protected:
 
 private:
     int m_guardedWord = 0;   // under m_lock
+    RandomSource* m_random = nullptr;
+    ClockSource* m_clock = nullptr;
 };
