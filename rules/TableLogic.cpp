@@ -10,6 +10,7 @@
 #include "transport/Log.h"
 #include "transport/Utilities.h"
 #include "rules/CardLists.h"
+#include "rules/RuleFlags.h"
 #include "rules/RulesClock.h"
 #include "rules/RulesRandom.h"
 

@@ -7,7 +7,6 @@
 
 #include "transport/HzqCriticalSection.h"
 #include "rules/RecordTypes.h"
-#include "rules/RuleFlags.h"
 #include "rules/RulesTables.h"
 #include "rules/TableUserEntry.h"
 

@@ -21,7 +21,8 @@ struct TableUserEntry {
     int32_t lookerFlag = 0;        // 0 = player
     int32_t boutCounter = 0;
     int32_t value = 0;             // read by UserValue
-    int32_t followedUserId = 0;    // the user this one follows
+    // Changed when a user leaves: whom this user follows, and the table owner it knows.
+    int32_t followedUserId = 0;
     int32_t ownerUserId = 0;
     int32_t active = 1;
 };
