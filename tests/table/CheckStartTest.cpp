@@ -185,3 +185,28 @@ TEST(CheckStart, SilverBaseByFeeMode)
         EXPECT_EQ(t.m_silverBase, c.base) << "mode " << c.mode << " cap " << c.cap << " lowest " << c.lowest;
     }
 }
+
+TEST(CheckStart, FlagQueriesReadThePlayersWordsTakenAtTheStart)
+{
+    TableProbe t;
+    t.SeatAll(100, 10000, 0x6);
+    t.m_chairPlayer[1]->flags |= 0x100000 | 0x400;
+    t.m_chairPlayer[2]->secondFlags = 0x1;
+    EXPECT_EQ(t.AnyHasFlag400(), 0);   // not taken before the start
+    int chair;
+    ASSERT_EQ(t.CheckStart(&chair, OpenParams()), 1);
+    t.m_chairPlayer[3]->flags |= 0x200;   // too late for this hand
+    EXPECT_EQ(t.AnyHasFlag100000(), 1);
+    EXPECT_EQ(t.AnyHasFlag400(), 1);
+    EXPECT_EQ(t.AnyHasFlag80000(), 0);
+    EXPECT_EQ(t.AnyHasFlag200(), 0);
+    EXPECT_EQ(t.AnyHasExtra1(), 1);
+    EXPECT_EQ(t.AnyHasExtra1Bool(), 1);
+    EXPECT_EQ(t.AnyHasExtra8000000(), 0);
+    EXPECT_EQ(t.NotAllHaveBit4(), 0);
+    EXPECT_EQ(t.IsBeforeFirstRound(), 0);
+
+    TableProbe ruled(4, RuleFlags::kGame | RuleFlags::kSettleAsFlag100000);
+    EXPECT_EQ(ruled.AnyHasFlag100000(), 1);
+    EXPECT_EQ(ruled.IsBeforeFirstRound(), 1);
+}
