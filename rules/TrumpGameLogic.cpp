@@ -298,7 +298,11 @@ int CTrumpGameLogic::FillResultRecord(RoundResultRecord* /*result*/, int /*word1
 int CTrumpGameLogic::MustContinueMatch(const RoundResultRecord* /*result*/) { return 0; }
 int CTrumpGameLogic::StoppedAtAce(const RoundResultRecord* /*result*/) { return 0; }
 int CTrumpGameLogic::CanRestart() { return 0; }
-int CTrumpGameLogic::BeginPlay() { return 0; }
+int CTrumpGameLogic::BeginPlay()
+{
+    // A hand of this family opens with trump calling.
+    return SetStatusBits(TableStatus::kGameRunning | TableStatus::kCalling);
+}
 int CTrumpGameLogic::LevelUnits(const RoundResultRecord* /*result*/, int /*word*/, int* /*outUnits*/) { return 0; }
 int CTrumpGameLogic::BankerSideKeeps(const RoundResultRecord* /*result*/, int /*word*/, int /*chair*/) { return 0; }
 int CTrumpGameLogic::IsMatchOver(int /*word*/, int /*matchLimit*/) { return 0; }

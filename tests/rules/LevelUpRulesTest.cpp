@@ -561,3 +561,10 @@ TEST(ServerSettingsFile, BesideTheProgram)
     }
     EXPECT_EQ(ServerSettingsPath(), directory + PathSeparator() + "WjKbsvr.ini");
 }
+
+TEST_F(RulesTest, AHandBeginsWithTrumpCalling)
+{
+    ProbeRules rules;
+    EXPECT_EQ(rules.BeginPlay(), TableStatus::kGameRunning | TableStatus::kCalling);
+    EXPECT_EQ(rules.m_status, TableStatus::kGameRunning | TableStatus::kCalling);
+}
