@@ -68,7 +68,8 @@ std::string_view TextValue(std::string_view tag, size_t start)
 void CopyBounded(char* out, size_t outSize, std::string_view text)
 {
     const size_t n = Cp936PrefixLength(text, outSize - 1);
-    std::memcpy(out, text.data(), n);
+    if (n)
+        std::memcpy(out, text.data(), n);
     out[n] = 0;
 }
 

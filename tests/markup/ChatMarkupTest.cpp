@@ -156,6 +156,7 @@ TEST(ChatMarkup, RunsAndTheirFormats)
          {Signed(Effects(Linked(T("点这里"), "http://a.cn/x"), kChatLink))}},
         {"bold letters", "<e=bold>x", &kNotice, {Effects(T("x"), kChatBold | kChatLink)}},
         {"bold letters, links off", "<e=bold>x", &kChat, {Effects(T("x"), kChatBold)}},
+        {"empty values", "<l=,e=,s=,c=>x", &kNotice, {Sized(T("x"), 0)}},
         {"long link", "<l=" + std::string(300, 'x') + ">y", &kChat, {Linked(T("y"), std::string(255, 'x'))}},
 
         // Face pictures.
