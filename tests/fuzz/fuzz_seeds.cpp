@@ -4,10 +4,13 @@
 // Usage: fuzz_seeds <target> <directory>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "controls/HostAllowList.h"
+#include "transport/AesCipher.h"
 #include "transport/Frames.h"
 #include "transport/Message.h"
 
@@ -126,6 +129,35 @@ int main(int argc, char** argv)
         int i = 0;
         for (const auto& t : texts)
             seeds.push_back({"text" + std::to_string(i++), Bytes(t.begin(), t.end())});
+    } else if (target == "fuzz_markup") {
+        // Code page 936 bytes spelled out: clang writes literals in UTF-8.
+        const std::string texts[] = {
+            "\x01<c=255>\xA1\xBE\xCF\xB5\xCD\xB3\xA1\xBF<>name\r\n",
+            "\x8A<s=180,c=16711680,e=b>x\r\n<> \xB5\xDA" "3\xD7\xC0\r\n",
+            "\xC8<e=lp,l=http://a.cn/?s=1,s=200>link<z=12345>a<f=\xBA\xDA\xCC\xE5,e=biu>b",
+            "\x10" "a>b<c=1 <z=qv\xCF\xB5>\x81s=<e=\x81" "b>",
+        };
+        int i = 0;
+        for (const auto& t : texts)
+            seeds.push_back({"markup" + std::to_string(i++), Bytes(t.begin(), t.end())});
+    } else if (target == "fuzz_allow_list") {
+        // Plain records (flag 1: the target enciphers them) and enciphered ones.
+        const std::string url = "http://w.q.r/a?b";
+        Bytes records(2 * kAllowListRecordBytes, 0);
+        std::memcpy(records.data(), "mail.q.r", 8);
+        std::memcpy(records.data() + kAllowListRecordBytes, "Q.R", 3);
+        Bytes plain = {1, uint8_t(url.size())};
+        plain.insert(plain.end(), url.begin(), url.end());
+        plain.insert(plain.end(), records.begin(), records.end());
+        seeds.push_back({"plain", plain});
+        CAesCipher aes;
+        aes.SetKey(FuzzKey(), kAllowListKeyBits);
+        Bytes out(CAesCipher::EcbOutputLength(records.size()));
+        aes.EncryptEcb(records.data(), records.size(), out.data());
+        Bytes sealed = {0, uint8_t(url.size())};
+        sealed.insert(sealed.end(), url.begin(), url.end());
+        sealed.insert(sealed.end(), out.begin(), out.begin() + std::ptrdiff_t(records.size()));
+        seeds.push_back({"sealed", sealed});
     } else {
         std::fprintf(stderr, "unknown target %s\n", target.c_str());
         return 2;
