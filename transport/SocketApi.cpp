@@ -7,6 +7,7 @@
 #ifdef _WIN32
 #include <winsock2.h>
 #include <ws2tcpip.h>
+#include <mswsock.h>
 static_assert(sizeof(SocketHandle) == sizeof(SOCKET));
 #else
 #include <arpa/inet.h>
@@ -98,6 +99,24 @@ int SocketLastError()
     return WSAGetLastError();
 #else
     return errno;
+#endif
+}
+
+void SocketSetLastError(int error)
+{
+#ifdef _WIN32
+    WSASetLastError(error);
+#else
+    errno = error;
+#endif
+}
+
+int SocketErrorInvalidArgument()
+{
+#ifdef _WIN32
+    return WSAEINVAL;
+#else
+    return EINVAL;
 #endif
 }
 
@@ -292,4 +311,94 @@ SocketHandle SocketAccept(SocketHandle listener)
 #else
     return s < 0 ? kInvalidSocket : s;
 #endif
+}
+
+int SocketConnectedSeconds(SocketHandle socket)
+{
+    if (socket == kInvalidSocket)
+        return -1;
+#ifdef _WIN32
+#ifndef SO_CONNECT_TIME
+#define SO_CONNECT_TIME 0x700C
+#endif
+    DWORD seconds = 0;
+    int length = sizeof seconds;
+    if (getsockopt(Native(socket), SOL_SOCKET, SO_CONNECT_TIME, reinterpret_cast<char*>(&seconds), &length) != 0 ||
+        seconds == 0xFFFFFFFF)
+        return -1;
+    return seconds > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(seconds);
+#else
+    sockaddr_in a;
+    socklen_t length = sizeof a;
+    return getpeername(socket, reinterpret_cast<sockaddr*>(&a), &length) == 0 ? 0 : -1;
+#endif
+}
+
+bool SocketCreateWakePair(SocketHandle* readEnd, SocketHandle* writeEnd)
+{
+    *readEnd = kInvalidSocket;
+    *writeEnd = kInvalidSocket;
+#ifdef _WIN32
+    std::uint16_t port = 0;
+    SocketHandle listener = SocketListenLoopback(&port);
+    if (listener == kInvalidSocket)
+        return false;
+    SocketHandle writer = SocketCreateTcp();
+    SocketHandle reader = kInvalidSocket;
+    sockaddr_in target = MakeAddress(htonl(INADDR_LOOPBACK), port);
+    sockaddr_in local, remote;
+    int localLength = sizeof local, remoteLength = sizeof remote;
+    bool ok = writer != kInvalidSocket &&
+              connect(Native(writer), reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0 &&
+              getsockname(Native(writer), reinterpret_cast<sockaddr*>(&local), &localLength) == 0;
+    if (ok) {
+        reader = SocketAccept(listener);
+        // Only our own end may be the other half: nobody else's connect is taken.
+        ok = reader != kInvalidSocket &&
+             getpeername(Native(reader), reinterpret_cast<sockaddr*>(&remote), &remoteLength) == 0 &&
+             remote.sin_port == local.sin_port && remote.sin_addr.s_addr == local.sin_addr.s_addr;
+    }
+    SocketClose(listener);
+    if (ok) {
+        BOOL on = TRUE;
+        setsockopt(Native(writer), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);
+        ok = SocketSetNonBlocking(reader) && SocketSetNonBlocking(writer);
+    }
+    if (!ok) {
+        SocketClose(reader);
+        SocketClose(writer);
+        return false;
+    }
+    *readEnd = reader;
+    *writeEnd = writer;
+    return true;
+#else
+    int fds[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0)
+        return false;
+    if (!SocketSetNonBlocking(fds[0]) || !SocketSetNonBlocking(fds[1])) {
+        close(fds[0]);
+        close(fds[1]);
+        return false;
+    }
+    *readEnd = fds[0];
+    *writeEnd = fds[1];
+    return true;
+#endif
+}
+
+void SocketWake(SocketHandle writeEnd)
+{
+    const char byte = 1;
+    SocketSend(writeEnd, &byte, 1);
+}
+
+void SocketDrainWake(SocketHandle readEnd)
+{
+    char bytes[256];
+    // Bounded: a pair holds at most what its buffers hold, and every wake is one byte.
+    for (int pass = 0; pass < 64; ++pass) {
+        if (SocketRecv(readEnd, bytes, sizeof bytes) < static_cast<int>(sizeof bytes))
+            return;
+    }
 }

@@ -28,7 +28,10 @@ bool SocketSetNonBlocking(SocketHandle socket);
 
 // The error of the last failed socket call on this thread (WSAGetLastError or errno).
 int SocketLastError();
+void SocketSetLastError(int error);
 bool SocketErrorIsWouldBlock(int error);
+// WSAEINVAL or EINVAL.
+int SocketErrorInvalidArgument();
 
 // Bytes sent or received, or -1 with SocketLastError() set. Receive gives 0 when
 // the peer has closed. Send never raises SIGPIPE.
@@ -58,6 +61,26 @@ int SocketPoll(SocketPollItem* items, int count, int timeoutMs);
 bool SocketParseIPv4(const char* text, std::uint32_t* ipv4);
 // The first IPv4 address of a host-name lookup.
 bool SocketLookupIPv4(const char* name, std::uint32_t* ipv4);
+
+// An IPv4 address in network order and a port in host order.
+struct SocketAddress4 {
+    std::uint32_t ipv4 = 0;
+    std::uint16_t port = 0;
+};
+
+// Seconds the socket has been connected, or -1 when it is not connected (or the
+// question fails). Windows answers with SO_CONNECT_TIME; elsewhere only the state
+// is known and a connected socket gives 0.
+int SocketConnectedSeconds(SocketHandle socket);
+
+// Two connected non-blocking sockets: a byte written to writeEnd makes readEnd
+// readable, so that another thread can end a poll. A local socket pair on POSIX, a
+// loopback TCP pair on Windows (WSAPoll waits on sockets only).
+bool SocketCreateWakePair(SocketHandle* readEnd, SocketHandle* writeEnd);
+// Makes readEnd readable; a full pair is already awake.
+void SocketWake(SocketHandle writeEnd);
+// Reads what the wakes left, without blocking.
+void SocketDrainWake(SocketHandle readEnd);
 
 // A listening socket on 127.0.0.1 with a port chosen by the system (for local peers).
 SocketHandle SocketListenLoopback(std::uint16_t* port);
