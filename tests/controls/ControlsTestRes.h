@@ -1,0 +1,9 @@
+#pragma once
+
+#define IDI_TEST_HOT 260
+#define IDI_TEST_NORMAL 264
+#define IDD_TEST_POPUP 400
+#define IDD_TEST_BROKEN_POPUP 401
+#define IDD_TEST_MISSING 499
+#define IDC_POPUP_TEXT 1101
+#define IDC_POPUP_LINK 1102

@@ -1,0 +1,157 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/CDC.h"
+#include "platform/CWnd.h"
+#include "tests/platform/TestSupport.h"
+
+// A 32-bit top-down DIB in a memory DC, for reading back what a control painted.
+class Canvas {
+public:
+    Canvas(int width, int height, COLORREF fill = RGB(255, 0, 255)) : m_width(width), m_height(height)
+    {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        m_bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        m_bits = static_cast<uint32_t*>(bits);
+        dc.Attach(::CreateCompatibleDC(nullptr));
+        m_old = ::SelectObject(dc, m_bitmap);
+        Fill(fill);
+    }
+    ~Canvas()
+    {
+        ::SelectObject(dc, m_old);
+        dc.DeleteDC();
+        ::DeleteObject(m_bitmap);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    void Fill(COLORREF colour) { dc.FillSolidRect(0, 0, m_width, m_height, colour); }
+    COLORREF At(int x, int y) const { return dc.GetPixel(x, y); }
+    // The same from the bits, for walking many pixels (call Bits() first to flush).
+    COLORREF Raw(int x, int y) const
+    {
+        const uint32_t p = m_bits[static_cast<size_t>(y) * m_width + x];
+        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    }
+    // Pixels of exactly that colour inside area.
+    int Count(COLORREF colour, RECT area) const
+    {
+        Bits();
+        int n = 0;
+        for (int y = std::max<LONG>(area.top, 0); y < std::min<LONG>(area.bottom, m_height); ++y)
+            for (int x = std::max<LONG>(area.left, 0); x < std::min<LONG>(area.right, m_width); ++x)
+                if (Raw(x, y) == colour) ++n;
+        return n;
+    }
+    int Count(COLORREF colour) const { return Count(colour, RECT{0, 0, m_width, m_height}); }
+    // The smallest rectangle holding every pixel of that colour; empty when none.
+    CRect BoundsOf(COLORREF colour) const
+    {
+        Bits();
+        CRect r(m_width, m_height, 0, 0);
+        for (int y = 0; y < m_height; ++y)
+            for (int x = 0; x < m_width; ++x)
+                if (Raw(x, y) == colour) {
+                    r.left = std::min<LONG>(r.left, x);
+                    r.top = std::min<LONG>(r.top, y);
+                    r.right = std::max<LONG>(r.right, x + 1);
+                    r.bottom = std::max<LONG>(r.bottom, y + 1);
+                }
+        return r.right > r.left ? r : CRect();
+    }
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    const uint32_t* Bits() const { ::GdiFlush(); return m_bits; }
+
+    CDC dc;
+
+private:
+    int m_width;
+    int m_height;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_old = nullptr;
+    uint32_t* m_bits = nullptr;
+};
+
+// Lets the control paint its client area into the canvas at (x, y), as the
+// platform asks it to when printing.
+inline void PrintClientInto(HWND window, Canvas& canvas, int x = 0, int y = 0)
+{
+    const int saved = ::SaveDC(canvas.dc);
+    ::SetViewportOrgEx(canvas.dc, x, y, nullptr);
+    RECT client;
+    ::GetClientRect(window, &client);
+    ::IntersectClipRect(canvas.dc, 0, 0, client.right, client.bottom);
+    ::SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas.dc.m_hDC), 0);
+    ::SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc.m_hDC), PRF_CLIENT);
+    ::RestoreDC(canvas.dc, saved);
+}
+
+// A test parent that notes the commands and notifications it receives.
+class NotedParent : public CWnd {
+public:
+    std::vector<std::pair<int, int>> commands; // (control id, notification code)
+    std::vector<UINT> notifications;
+
+    BOOL OnCommand(WPARAM wp, LPARAM) override
+    {
+        commands.emplace_back(LOWORD(wp), HIWORD(wp));
+        return TRUE;
+    }
+    BOOL OnNotify(WPARAM, LPARAM lp, LRESULT* result) override
+    {
+        notifications.push_back(reinterpret_cast<NMHDR*>(lp)->code);
+        *result = 0;
+        return TRUE;
+    }
+    int CountCommands(int id, int code) const
+    {
+        int n = 0;
+        for (const auto& c : commands)
+            if (c.first == id && c.second == code) ++n;
+        return n;
+    }
+};
+
+// An icon of one solid colour; the caller owns it.
+inline HICON MakeSolidIcon(int size, COLORREF colour)
+{
+    std::vector<uint32_t> pixels(static_cast<size_t>(size) * size,
+                                 0xFF000000u | (GetRValue(colour) << 16) | (GetGValue(colour) << 8) |
+                                     GetBValue(colour));
+    HBITMAP color = ::CreateBitmap(size, size, 1, 32, pixels.data());
+    std::vector<uint8_t> mask(static_cast<size_t>((size + 15) / 16 * 2) * size, 0);
+    HBITMAP maskBitmap = ::CreateBitmap(size, size, 1, 1, mask.data());
+    ICONINFO info{TRUE, 0, 0, maskBitmap, color};
+    HICON icon = ::CreateIconIndirect(&info);
+    ::DeleteObject(color);
+    ::DeleteObject(maskBitmap);
+    return icon;
+}
+
+// A visible top-level window above all others at a fixed screen place, for
+// behaviour that asks which window is under a point.
+inline BOOL CreateTopmostAt(CWnd& wnd, int x, int y, int width, int height)
+{
+    if (!wnd.CreateEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, nullptr, "topmost", WS_POPUP | WS_CLIPCHILDREN, x, y,
+                      width, height, nullptr, nullptr))
+        return FALSE;
+    wnd.ShowWindow(SW_SHOWNOACTIVATE);
+    wnd.UpdateWindow();
+    return TRUE;
+}
