@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "rules/CardLists.h"
 #include "rules/RuleFlags.h"
 
 CTrumpGameLogic::CTrumpGameLogic(int roomId, int tableNumber, int levelIndexFactor, int chairCount, int ruleFlags,
@@ -281,6 +282,496 @@ int CTrumpGameLogic::TopPlainIndexOfSuit(int ownSuit, int suit, int level)
     return -1;
 }
 
+// Card types.
+
+bool CTrumpGameLogic::IsCardIndex(int index) const
+{
+    if (index <= 0 || index >= kCountArraySize) return false;
+    int suit = SuitOfIndex(index);
+    int rank = RankOfIndex(index);
+    if (suit >= 0 && suit < kSuitJokers) return rank >= kRankTwo && rank <= kRankAce;
+    return suit == kSuitJokers && (rank == kRankSmallJoker || rank == kRankBigJoker);
+}
+
+bool CTrumpGameLogic::HoldsOnlyCards(const int* counts) const
+{
+    if (!counts) return false;
+    for (int index = 0; index < kCountArraySize; ++index)
+        if (counts[index] < 0 || (counts[index] != 0 && !IsCardIndex(index))) return false;
+    return true;
+}
+
+int CTrumpGameLogic::CountPlayList(const int* list, int n, int* counts)
+{
+    if (!list || n <= 0) return 0;
+    int cards = 0;
+    for (int i = 0; i < n; ++i) {
+        if (list[i] < 0) continue;
+        // The automatic-choice marker and any other code that is no card spoil the play.
+        int index = CardIndexOf(list[i]);
+        if (index < 0) return -1;
+        ++counts[index];
+        ++cards;
+    }
+    return cards;
+}
+
+int CTrumpGameLogic::ClassifyCards(const int* list, int n, int trumpSuit, int level)
+{
+    int counts[kCountArraySize] = {};
+    if (CountPlayList(list, n, counts) <= 0) return CardType::kInvalid;
+    if (IsSameKindSet(counts, 1)) return CardType::kSingle;
+    if (IsSameKindSet(counts, 2)) return CardType::kPair;
+    if (IsSameKindSet(counts, 3)) return CardType::kTriple;
+    if (IsTractor(counts, m_tractorMinLengths[2], 2, trumpSuit, level)) return CardType::kPairTractor;
+    if (IsTractor(counts, m_tractorMinLengths[3], 3, trumpSuit, level)) return CardType::kTripleTractor;
+    return CardType::kThrow;
+}
+
+int CTrumpGameLogic::ClassifyPlay(const int* list, int n, int trumpSuit, int level)
+{
+    int type = ClassifyCards(list, n, trumpSuit, level);
+    if (type != CardType::kThrow) return type;
+    if (!(m_ruleFlags & RuleFlags::kThrowAllowed)) return CardType::kInvalid;
+    int counts[kCountArraySize] = {};
+    CountPlayList(list, n, counts);
+    return SingleClassOf(counts, trumpSuit, level) >= 0 ? CardType::kThrow : CardType::kInvalid;
+}
+
+int CTrumpGameLogic::TractorTypeOfSize(int groupSize)
+{
+    if (groupSize == 2) return CardType::kPairTractor;
+    if (groupSize == 3) return CardType::kTripleTractor;
+    return CardType::kInvalid;
+}
+
+int CTrumpGameLogic::GroupTypeOfSize(int groupSize)
+{
+    if (groupSize == 2) return CardType::kPair;
+    if (groupSize == 3) return CardType::kTriple;
+    return CardType::kInvalid;
+}
+
+int CTrumpGameLogic::IsSameKindSet(const int* counts, int n)
+{
+    if (n <= 0 || !HoldsOnlyCards(counts)) return 0;
+    int kinds = 0;
+    int total = 0;
+    for (int index = 1; index < kCountArraySize; ++index) {
+        if (counts[index] == 0) continue;
+        ++kinds;
+        total += counts[index];
+    }
+    return kinds == 1 && total == n;
+}
+
+// Tractors.
+
+bool CTrumpGameLogic::AceTwoRuleApplies(int cardClass, int level) const
+{
+    if (!(m_ruleFlags & RuleFlags::kAceTwoAdjacent) || cardClass < 0 || cardClass >= kSuitJokers) return false;
+    return (level != kRankTwo && level != kRankAce) || (m_ruleFlags & RuleFlags::kOwnLevelCardPlain);
+}
+
+void CTrumpGameLogic::SortKindsAscending(int* kinds, int n, int trumpSuit, int level)
+{
+    for (int i = 1; i < n; ++i) {
+        int kind = kinds[i];
+        int at = 0;
+        while (at < i && CompareCardIndex(kinds[at], kind, 0, 1, trumpSuit, level) <= 0) ++at;
+        for (int j = i; j > at; --j) kinds[j] = kinds[j - 1];
+        kinds[at] = kind;
+    }
+}
+
+int CTrumpGameLogic::IsTractor(const int* counts, int leastLength, int groupSize, int trumpSuit, int level)
+{
+    if (leastLength <= 0 || groupSize <= 0 || !HoldsOnlyCards(counts)) return 0;
+    int cardClass = SingleClassOf(counts, trumpSuit, level);
+    if (cardClass < 0) return 0;
+    int work[kCountArraySize];
+    std::memcpy(work, counts, sizeof work);
+    if (AceTwoRuleApplies(cardClass, level)) {
+        int two = cardClass * m_indexesPerSuit + kRankTwo;
+        int ace = cardClass * m_indexesPerSuit + kRankAce;
+        if (work[two] == groupSize && work[ace] == groupSize) {
+            // The ace's group stands below the two; the two stays, so one kind is always left.
+            work[ace] = 0;
+            leastLength = std::max(leastLength - 1, 1);
+        }
+    }
+    return IsConsecutiveGroups(work, leastLength, groupSize, trumpSuit, level);
+}
+
+int CTrumpGameLogic::IsConsecutiveGroups(const int* counts, int leastLength, int groupSize, int trumpSuit,
+                                         int level)
+{
+    if (leastLength <= 0 || groupSize <= 0 || !HoldsOnlyCards(counts)) return 0;
+    int kinds[kCountArraySize];
+    int n = 0;
+    long long total = 0;
+    for (int index = 1; index < kCountArraySize; ++index) {
+        if (counts[index] == 0) continue;
+        if (counts[index] != groupSize) return 0;
+        kinds[n++] = index;
+        total += counts[index];
+    }
+    if (total < static_cast<long long>(leastLength) * groupSize || total % groupSize != 0) return 0;
+    if (n < leastLength) return 0;
+    SortKindsAscending(kinds, n, trumpSuit, level);
+    for (int i = 0; i + 1 < n; ++i)
+        if (!AreAdjacentIndexes(kinds[i], kinds[i + 1], 1, trumpSuit, level)) return 0;
+    return 1;
+}
+
+int CTrumpGameLogic::AreAdjacentIndexes(int lowerIndex, int higherIndex, int ownSuit, int trumpSuit, int level)
+{
+    if (!IsCardIndex(lowerIndex) || !IsCardIndex(higherIndex) || lowerIndex == higherIndex) return 0;
+    int suitA = SuitOfIndex(lowerIndex), rankA = RankOfIndex(lowerIndex);
+    int suitB = SuitOfIndex(higherIndex), rankB = RankOfIndex(higherIndex);
+    bool trumpA = IsTrump(suitA, rankA, trumpSuit, level);
+    bool trumpB = IsTrump(suitB, rankB, trumpSuit, level);
+    if (trumpA && trumpB) {
+        bool specialA = IsJokerOrLevelCard(suitA, rankA, ownSuit, trumpSuit, level);
+        bool specialB = IsJokerOrLevelCard(suitB, rankB, ownSuit, trumpSuit, level);
+        if (specialA && specialB) return AdjacentJokerOrLevel(suitA, rankA, suitB, rankB, ownSuit, trumpSuit, level);
+        if (specialB) {
+            // The highest plain trump leads on to the level cards of the other suits.
+            if (m_ruleFlags & RuleFlags::kNoJokerLevelTractor) return 0;
+            return lowerIndex == TopPlainIndexOfSuit(ownSuit, trumpSuit, level) &&
+                   IsOffSuitLevelCard(suitB, rankB, ownSuit, trumpSuit, level);
+        }
+        if (specialA) return 0;
+        return AdjacentPlainTrump(suitA, rankA, suitB, rankB, ownSuit, trumpSuit, level);
+    }
+    if (trumpA || trumpB) return 0;
+    return AdjacentPlain(suitA, rankA, suitB, rankB, ownSuit, trumpSuit, level);
+}
+
+int CTrumpGameLogic::AdjacentJokerOrLevel(int suitA, int rankA, int suitB, int rankB, int ownSuit, int trumpSuit,
+                                          int level)
+{
+    if (suitA == suitB && rankA == rankB) return 0;
+    bool smallJokerB = suitB == kSuitJokers && rankB == kRankSmallJoker;
+    if (suitA == kSuitJokers) return rankA == kRankSmallJoker && suitB == kSuitJokers && rankB == kRankBigJoker;
+    bool linked = !(m_ruleFlags & RuleFlags::kNoJokerLevelTractor);
+    bool levelA = suitA >= 0 && suitA < kSuitJokers && rankA == level;
+    if (ownSuit && (m_ruleFlags & RuleFlags::kOwnLevelCardPlain))
+        return linked && levelA && suitA != trumpSuit && smallJokerB;
+    if (trumpSuit >= 0 && trumpSuit < kSuitJokers) {
+        bool levelB = suitB >= 0 && suitB < kSuitJokers && rankB == level;
+        if (levelA && suitA == trumpSuit) return linked && smallJokerB;
+        if (levelA) return linked && levelB && suitB == trumpSuit;
+        return 0;
+    }
+    return linked && levelA && smallJokerB;
+}
+
+int CTrumpGameLogic::AdjacentPlainTrump(int suitA, int rankA, int suitB, int rankB, int ownSuit, int trumpSuit,
+                                        int level)
+{
+    if (suitA != suitB || suitA < 0 || suitA >= kSuitJokers) return 0;
+    if (IsLevelGap(suitA, rankA, suitB, rankB, trumpSuit, level))
+        return !(m_ruleFlags & RuleFlags::kLevelGapNotAdjacent);
+    int next = NextTrumpIndexUp(suitA * m_indexesPerSuit + rankA, ownSuit, trumpSuit, level);
+    return next >= 0 && next == suitB * m_indexesPerSuit + rankB;
+}
+
+int CTrumpGameLogic::AdjacentPlain(int suitA, int rankA, int suitB, int rankB, int ownSuit, int trumpSuit, int level)
+{
+    if (suitA != suitB || suitA < 0 || suitA >= kSuitJokers) return 0;
+    if (IsLevelGap(suitA, rankA, suitB, rankB, trumpSuit, level))
+        return !(m_ruleFlags & RuleFlags::kLevelGapNotAdjacent);
+    int next = NextPlainIndexUp(suitA * m_indexesPerSuit + rankA, ownSuit, trumpSuit, level);
+    return next >= 0 && next == suitB * m_indexesPerSuit + rankB;
+}
+
+int CTrumpGameLogic::IsLevelGap(int /*suitA*/, int rankA, int /*suitB*/, int rankB, int /*trumpSuit*/, int level)
+{
+    return rankA == level - 1 && rankB == level + 1;
+}
+
+int CTrumpGameLogic::IsOffSuitLevelCard(int suit, int rank, int /*ownSuit*/, int trumpSuit, int level)
+{
+    return suit >= 0 && suit < kSuitJokers && suit != trumpSuit && rank == level;
+}
+
+int CTrumpGameLogic::NextTrumpIndexUp(int index, int ownSuit, int trumpSuit, int level)
+{
+    if (!IsCardIndex(index)) return -1;
+    int suit = SuitOfIndex(index);
+    if (suit >= kSuitJokers) return -1;
+    for (int rank = RankOfIndex(index) + 1; rank <= kRankAce; ++rank)
+        if (!IsJokerOrLevelCard(suit, rank, ownSuit, trumpSuit, level)) return suit * m_indexesPerSuit + rank;
+    return -1;
+}
+
+int CTrumpGameLogic::NextPlainIndexUp(int index, int /*ownSuit*/, int trumpSuit, int level)
+{
+    if (!IsCardIndex(index)) return -1;
+    int suit = SuitOfIndex(index);
+    if (suit >= kSuitJokers) return -1;
+    for (int rank = RankOfIndex(index) + 1; rank <= kRankAce; ++rank)
+        if (!IsTrump(suit, rank, trumpSuit, level)) return suit * m_indexesPerSuit + rank;
+    return -1;
+}
+
+// The run search.
+
+int CTrumpGameLogic::SearchRun(int leastLength, int groupSize, int* counts, int cardClass, int* out, int remove,
+                               int* inOutLength, int trumpSuit, int level, bool aceBelowTwo)
+{
+    if (out) std::fill(out, out + kCountArraySize, 0);
+    int wanted = inOutLength ? *inOutLength : 0;
+    // A least length of 0 or below means no such run, so no caller can loop on it.
+    if (leastLength <= 0 || groupSize <= 0 || !counts || wanted < 0 || (wanted != 0 && wanted < leastLength))
+        return 0;
+    if (cardClass < 0 || cardClass > kSuitJokers) return 0;
+
+    // Candidates in ascending order; one spare place for the ace below the two.
+    int kinds[kCountArraySize + 1];
+    int n = 0;
+    long long classTotal = 0;
+    for (int index = 1; index < kCountArraySize; ++index) {
+        if (counts[index] <= 0 || !IsCardIndex(index) || ClassOfIndex(index, trumpSuit, level) != cardClass)
+            continue;
+        classTotal += counts[index];
+        if (counts[index] >= groupSize) kinds[n++] = index;
+    }
+    if (classTotal < static_cast<long long>(leastLength) * groupSize || n < leastLength) return 0;
+    SortKindsAscending(kinds, n, trumpSuit, level);
+
+    // Under the ace-two rule the ace's group may also stand directly below
+    // the two, the lowest kind of its class; one run holds the ace only once.
+    int aceAt = -1;
+    bool aceLow = false;
+    if (aceBelowTwo && cardClass < kSuitJokers && n >= 2 && kinds[0] == cardClass * m_indexesPerSuit + kRankTwo) {
+        for (int i = 0; i < n; ++i)
+            if (kinds[i] == cardClass * m_indexesPerSuit + kRankAce) aceAt = i;
+        if (aceAt > 0) {
+            for (int i = n; i > 0; --i) kinds[i] = kinds[i - 1];
+            kinds[0] = cardClass * m_indexesPerSuit + kRankAce;
+            ++n;
+            ++aceAt;
+            aceLow = true;
+        }
+    }
+
+    // From the highest kind down; a run ends at the first kind that does not follow on.
+    int top = n - 1;
+    int length = 1;
+    for (int i = n - 2; i >= 0 && !(wanted != 0 && length == wanted); --i) {
+        bool adjacent = (aceLow && i == 0) ? !(aceAt > i && aceAt <= top)
+                                           : AreAdjacentIndexes(kinds[i], kinds[i + 1], 1, trumpSuit, level) != 0;
+        if (adjacent) {
+            ++length;
+            continue;
+        }
+        // A run long enough ends the search, unless a length is asked for
+        // that this run does not reach: then a lower, longer run may have it.
+        if (wanted == 0 && length >= leastLength) break;
+        top = i;
+        length = 1;
+    }
+    if (length < leastLength || (wanted != 0 && length != wanted)) return 0;
+
+    for (int i = top - length + 1; i <= top; ++i) {
+        if (out) out[kinds[i]] = groupSize;
+        if (remove) counts[kinds[i]] -= groupSize;
+    }
+    if (inOutLength && wanted == 0) *inOutLength = length;
+    return 1;
+}
+
+int CTrumpGameLogic::FindRunInClass(int leastLength, int groupSize, int* counts, int cardClass, int* out,
+                                    int remove, int* inOutLength, int trumpSuit, int level)
+{
+    return SearchRun(leastLength, groupSize, counts, cardClass, out, remove, inOutLength, trumpSuit, level, false);
+}
+
+int CTrumpGameLogic::FindTractor(int leastLength, int groupSize, int* counts, int cardClass, int* out, int remove,
+                                 int* inOutLength, int trumpSuit, int level)
+{
+    return SearchRun(leastLength, groupSize, counts, cardClass, out, remove, inOutLength, trumpSuit, level,
+                     AceTwoRuleApplies(cardClass, level));
+}
+
+int CTrumpGameLogic::FindGroup(int groupSize, int* counts, int cardClass, int* out, int remove, int trumpSuit,
+                               int level)
+{
+    if (groupSize <= 0 || !counts) return 0;
+    int candidates[kCountArraySize] = {};
+    bool any = false;
+    for (int index = 1; index < kCountArraySize; ++index) {
+        if (counts[index] < groupSize || !IsCardIndex(index) || ClassOfIndex(index, trumpSuit, level) != cardClass)
+            continue;
+        candidates[index] = 1;
+        any = true;
+    }
+    if (!any) return 0;
+    int kind = HighestIndex(candidates, 0, trumpSuit, level);
+    if (kind <= 0 || kind >= kCountArraySize) return 0;
+    if (out) out[kind] = groupSize;
+    if (remove) counts[kind] -= groupSize;
+    return kind;
+}
+
+// Decomposition into group lists.
+
+int CTrumpGameLogic::DecomposeHand(int* counts, int cardClass, CardGroupLists& lists, int trumpSuit, int level)
+{
+    if (!counts) return 0;
+    int appended = 0;
+    CardGroupNode node;
+    for (int groupSize = m_packs; groupSize >= 2; --groupSize) {
+        const int least = m_tractorMinLengths[groupSize];
+        for (;;) {
+            int length = 0;
+            if (!FindTractor(least, groupSize, counts, cardClass, node.counts.data(), 0, &length, trumpSuit, level))
+                break;
+            if (length >= kCardGroupListCount) {
+                // The longest list is for 15 groups: a longer run goes in parts, its highest first.
+                length = kCardGroupListCount - 1;
+                if (!FindTractor(least, groupSize, counts, cardClass, node.counts.data(), 0, &length, trumpSuit,
+                                 level))
+                    break;
+            }
+            SubtractCounts(counts, node.counts.data(), kCountArraySize);
+            lists[length].nodes.push_back(node);
+            ++appended;
+        }
+        for (;;) {
+            node.counts.fill(0);
+            if (!FindGroup(groupSize, counts, cardClass, node.counts.data(), 1, trumpSuit, level)) break;
+            lists[1].nodes.push_back(node);
+            ++appended;
+        }
+    }
+    for (;;) {
+        node.counts.fill(0);
+        if (!FindGroup(1, counts, cardClass, node.counts.data(), 1, trumpSuit, level)) break;
+        lists[0].nodes.push_back(node);
+        ++appended;
+    }
+    return appended;
+}
+
+int CTrumpGameLogic::FreeGroupLists(CardGroupLists& lists)
+{
+    for (CardGroupList& list : lists) {
+        list.nodes.clear();
+        list.nodes.shrink_to_fit();
+    }
+    return 1;
+}
+
+int CTrumpGameLogic::HasGroupOfLength(const CardGroupLists& lists, int leastUnits, int unitSize)
+{
+    if (unitSize <= 0) return 0;
+    for (int units = std::max(leastUnits, 1); units < kCardGroupListCount; ++units)
+        for (const CardGroupNode& node : lists[units].nodes)
+            if (GroupUnitSize(node, units) == unitSize) return 1;
+    return 0;
+}
+
+int CTrumpGameLogic::TakeGroupOfLength(CardGroupLists& lists, int units, int unitSize, int* out, int cardClass,
+                                       int trumpSuit, int level)
+{
+    if (units <= 0 || unitSize <= 0 || !out) return 0;
+    for (int listIndex = units; listIndex < kCardGroupListCount; ++listIndex) {
+        const auto& nodes = lists[listIndex].nodes;
+        for (int k = 0; k < static_cast<int>(nodes.size()); ++k)
+            if (GroupUnitSize(nodes[k], listIndex) == unitSize)
+                return RemoveGroupNode(lists, listIndex, unitSize, k, units, out, cardClass, trumpSuit, level);
+    }
+    return 0;
+}
+
+int CTrumpGameLogic::TakeMatchingGroup(CardGroupLists& lists, int leastUnits, int unitSize, const int* counts,
+                                       int cardClass, int trumpSuit, int level)
+{
+    if (!counts || unitSize <= 0 || !HoldsOnlyCards(counts)) return 0;
+    int wanted[kCountArraySize];
+    std::memcpy(wanted, counts, sizeof wanted);
+    if (SumInts(wanted, kCountArraySize) <= 0) return 0;
+    for (int listIndex = std::max(leastUnits, 0); listIndex < kCardGroupListCount; ++listIndex) {
+        const auto& nodes = lists[listIndex].nodes;
+        for (int k = 0; k < static_cast<int>(nodes.size()); ++k)
+            if (GroupUnitSize(nodes[k], listIndex) == unitSize &&
+                ContainsCounts(nodes[k].counts.data(), wanted, kCountArraySize))
+                return RemoveGroupNode(lists, listIndex, unitSize, k, 0, wanted, cardClass, trumpSuit, level);
+    }
+    return 0;
+}
+
+int CTrumpGameLogic::RemoveGroupNode(CardGroupLists& lists, int listIndex, int unitSize, int nodeIndex, int units,
+                                     int* counts, int cardClass, int trumpSuit, int level)
+{
+    if (listIndex < 0 || listIndex >= kCardGroupListCount || !counts || units < 0) return 0;
+    auto& nodes = lists[listIndex].nodes;
+    if (nodeIndex < 0 || nodeIndex >= static_cast<int>(nodes.size())) return 0;
+    CardGroupNode rest = nodes[nodeIndex];
+    if (units > 0) {
+        if (unitSize <= 0 || GroupUnitSize(rest, listIndex) != unitSize) return 0;
+        MoveCounts(rest.counts.data(), counts, units, unitSize, kCountArraySize);
+    } else {
+        if (!ContainsCounts(rest.counts.data(), counts, kCountArraySize)) return 0;
+        SubtractCounts(rest.counts.data(), counts, kCountArraySize);
+    }
+    nodes.erase(nodes.begin() + nodeIndex);
+    if (nodes.empty()) nodes.shrink_to_fit();
+    if (rest.Total() > 0) DecomposeHand(rest.counts.data(), cardClass, lists, trumpSuit, level);
+    return 1;
+}
+
+int CTrumpGameLogic::TotalOfGroupLists(const CardGroupLists& lists)
+{
+    int total = 0;
+    for (const CardGroupList& list : lists)
+        for (const CardGroupNode& node : list.nodes) total += node.Total();
+    return total;
+}
+
+int CTrumpGameLogic::MergeGroupLists(const CardGroupLists& lists, int* out)
+{
+    if (!out) return 0;
+    std::fill(out, out + kCountArraySize, 0);
+    for (const CardGroupList& list : lists)
+        for (const CardGroupNode& node : list.nodes) AddCounts(out, node.counts.data(), kCountArraySize);
+    return SumInts(out, kCountArraySize);
+}
+
+int CTrumpGameLogic::CountGroupsAtLeast(const CardGroupLists& lists, int n)
+{
+    int groups = 0;
+    for (const CardGroupList& list : lists)
+        for (const CardGroupNode& node : list.nodes)
+            for (int index = 1; index < kCountArraySize; ++index)
+                if (node.counts[index] > 0 && node.counts[index] >= n) ++groups;
+    return groups;
+}
+
+int CTrumpGameLogic::GroupListsContain(const CardGroupLists& lists, const int* counts)
+{
+    if (!HoldsOnlyCards(counts)) return 0;
+    int merged[kCountArraySize];
+    MergeGroupLists(lists, merged);
+    return ContainsCounts(merged, counts, kCountArraySize);
+}
+
+int CTrumpGameLogic::RemoveFromGroupLists(CardGroupLists& lists, const int* counts, int cardClass, int trumpSuit,
+                                          int level)
+{
+    if (!HoldsOnlyCards(counts)) return 0;
+    int merged[kCountArraySize];
+    MergeGroupLists(lists, merged);
+    if (!ContainsCounts(merged, counts, kCountArraySize)) return 0;
+    SubtractCounts(merged, counts, kCountArraySize);
+    FreeGroupLists(lists);
+    DecomposeHand(merged, cardClass, lists, trumpSuit, level);
+    return 1;
+}
+
 // Fixed results.
 int CTrumpGameLogic::GetSnapshotSize() { return 8480; }
 int CTrumpGameLogic::GetResultSize() { return 776; }
@@ -338,15 +829,6 @@ int CTrumpGameLogic::BankerAfterCalling() { return 0; }
 int CTrumpGameLogic::BuryBottom(BuryRequest* /*request*/) { return 0; }
 int CTrumpGameLogic::GiveBottomToBanker() { return 0; }
 int CTrumpGameLogic::TakeBuriedCards(const BuryRequest* /*request*/) { return 0; }
-int CTrumpGameLogic::ClassifyPlay(const int* /*list*/, int /*n*/, int /*trumpSuit*/, int /*level*/) { return 0; }
-int CTrumpGameLogic::ClassifyCards(const int* /*list*/, int /*n*/, int /*trumpSuit*/, int /*level*/) { return 0; }
-int CTrumpGameLogic::TractorTypeOfSize(int /*groupSize*/) { return 0; }
-int CTrumpGameLogic::GroupTypeOfSize(int /*groupSize*/) { return 0; }
-int CTrumpGameLogic::IsSameKindSet(const int* /*counts*/, int /*n*/) { return 0; }
-int CTrumpGameLogic::IsTractor(const int* /*counts*/, int /*leastLength*/, int /*groupSize*/, int /*trumpSuit*/,
-                               int /*level*/) { return 0; }
-int CTrumpGameLogic::IsConsecutiveGroups(const int* /*counts*/, int /*leastLength*/, int /*groupSize*/,
-                                         int /*trumpSuit*/, int /*level*/) { return 0; }
 int CTrumpGameLogic::CheckFollowPlay(const int* /*hand*/, int /*n*/, const int* /*play*/, int /*playCount*/,
                                      int /*leadClass*/, int /*leadCount*/, const int* /*lead*/, int /*trumpSuit*/,
                                      int /*level*/) { return 0; }
@@ -358,32 +840,10 @@ int CTrumpGameLogic::CheckThrow(const int* /*throwCounts*/, int /*thrower*/,
 int CTrumpGameLogic::CheckThrowList(const int* /*throwList*/, int /*thrower*/,
                                     const int (* /*allCounts*/)[kCountArraySize], int /*pick*/, int* /*out*/,
                                     int /*trumpSuit*/, int /*level*/) { return 0; }
-int CTrumpGameLogic::FindTractor(int /*leastLength*/, int /*groupSize*/, int* /*counts*/, int /*cardClass*/,
-                                 int* /*out*/, int /*remove*/, int* /*inOutLength*/, int /*trumpSuit*/,
-                                 int /*level*/) { return 0; }
-int CTrumpGameLogic::FindRunInClass(int /*leastLength*/, int /*groupSize*/, int* /*counts*/, int /*cardClass*/,
-                                    int* /*out*/, int /*remove*/, int* /*inOutLength*/, int /*trumpSuit*/,
-                                    int /*level*/) { return 0; }
-int CTrumpGameLogic::FindGroup(int /*groupSize*/, int* /*counts*/, int /*cardClass*/, int* /*out*/, int /*remove*/,
-                               int /*trumpSuit*/, int /*level*/) { return 0; }
 int CTrumpGameLogic::CompareTractorSets(const int* /*countsA*/, const int* /*countsB*/, int /*trumpSuit*/,
                                         int /*level*/) { return 0; }
 int CTrumpGameLogic::CompareGroupSets(const int* /*countsA*/, const int* /*countsB*/, int /*trumpSuit*/,
                                       int /*level*/) { return 0; }
-int CTrumpGameLogic::AreAdjacentIndexes(int /*lowerIndex*/, int /*higherIndex*/, int /*ownSuit*/, int /*trumpSuit*/,
-                                        int /*level*/) { return 0; }
-int CTrumpGameLogic::AdjacentJokerOrLevel(int /*suitA*/, int /*rankA*/, int /*suitB*/, int /*rankB*/,
-                                          int /*ownSuit*/, int /*trumpSuit*/, int /*level*/) { return 0; }
-int CTrumpGameLogic::AdjacentPlainTrump(int /*suitA*/, int /*rankA*/, int /*suitB*/, int /*rankB*/,
-                                        int /*ownSuit*/, int /*trumpSuit*/, int /*level*/) { return 0; }
-int CTrumpGameLogic::AdjacentPlain(int /*suitA*/, int /*rankA*/, int /*suitB*/, int /*rankB*/, int /*ownSuit*/,
-                                   int /*trumpSuit*/, int /*level*/) { return 0; }
-int CTrumpGameLogic::IsLevelGap(int /*suitA*/, int /*rankA*/, int /*suitB*/, int /*rankB*/, int /*trumpSuit*/,
-                                int /*level*/) { return 0; }
-int CTrumpGameLogic::IsOffSuitLevelCard(int /*suit*/, int /*rank*/, int /*ownSuit*/, int /*trumpSuit*/,
-                                        int /*level*/) { return 0; }
-int CTrumpGameLogic::NextTrumpIndexUp(int /*index*/, int /*ownSuit*/, int /*trumpSuit*/, int /*level*/) { return -1; }
-int CTrumpGameLogic::NextPlainIndexUp(int /*index*/, int /*ownSuit*/, int /*trumpSuit*/, int /*level*/) { return -1; }
 int CTrumpGameLogic::ComparePlays(const int* /*countsA*/, int /*typeA*/, const int* /*countsB*/, int /*typeB*/,
                                   int /*trumpSuit*/, int /*level*/) { return 0; }
 int CTrumpGameLogic::ComparePlayLists(const int* /*listA*/, int /*typeA*/, const int* /*listB*/, int /*typeB*/,
@@ -396,21 +856,3 @@ int CTrumpGameLogic::CheckFollowStructure(const int* /*leadCounts*/, int /*cardC
 int CTrumpGameLogic::CheckFollowStructureList(const int* /*lead*/, int /*n*/, int /*cardClass*/,
                                               const int* /*handCounts*/, int* /*playOrOut*/, int /*pick*/,
                                               int /*trumpSuit*/, int /*level*/) { return 0; }
-int CTrumpGameLogic::DecomposeHand(int* /*counts*/, int /*cardClass*/, CardGroupList** /*lists*/, int /*trumpSuit*/,
-                                   int /*level*/) { return 0; }
-int CTrumpGameLogic::FreeGroupLists(CardGroupList** /*lists*/) { return 0; }
-int CTrumpGameLogic::HasGroupOfLength(CardGroupList** /*lists*/, int /*leastUnits*/, int /*unitSize*/) { return 0; }
-int CTrumpGameLogic::TakeGroupOfLength(CardGroupList** /*lists*/, int /*units*/, int /*unitSize*/, int* /*out*/,
-                                       int /*cardClass*/, int /*trumpSuit*/, int /*level*/) { return 0; }
-int CTrumpGameLogic::TakeMatchingGroup(CardGroupList** /*lists*/, int /*leastUnits*/, int /*unitSize*/,
-                                       const int* /*counts*/, int /*cardClass*/, int /*trumpSuit*/,
-                                       int /*level*/) { return 0; }
-int CTrumpGameLogic::RemoveGroupNode(CardGroupList** /*lists*/, int /*listIndex*/, int /*unitSize*/,
-                                     CardGroupNode* /*node*/, int /*units*/, int* /*counts*/, int /*cardClass*/,
-                                     int /*trumpSuit*/, int /*level*/) { return 0; }
-int CTrumpGameLogic::TotalOfGroupLists(CardGroupList** /*lists*/) { return 0; }
-int CTrumpGameLogic::MergeGroupLists(CardGroupList** /*lists*/, int* /*out*/) { return 0; }
-int CTrumpGameLogic::CountGroupsAtLeast(CardGroupList** /*lists*/, int /*n*/) { return 0; }
-int CTrumpGameLogic::GroupListsContain(CardGroupList** /*lists*/, const int* /*counts*/) { return 0; }
-int CTrumpGameLogic::RemoveFromGroupLists(CardGroupList** /*lists*/, const int* /*counts*/, int /*cardClass*/,
-                                          int /*trumpSuit*/, int /*level*/) { return 0; }

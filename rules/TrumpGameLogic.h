@@ -1,5 +1,6 @@
 #pragma once
 #include "rules/CardGameLogic.h"
+#include "rules/CardGroupList.h"
 
 // A chair's latest accepted trump call (8 words).
 struct TrumpCallEntry {
@@ -12,12 +13,23 @@ struct TrumpCallEntry {
 };
 static_assert(sizeof(TrumpCallEntry) == 32, "a call entry is 8 words");
 
+// Card type of a play, also carried in play requests and records.
+namespace CardType {
+constexpr int kInvalid = 0;
+constexpr int kSingle = 1;
+constexpr int kPair = 2;
+constexpr int kTriple = 4;
+constexpr int kPairTractor = 16;
+constexpr int kTripleTractor = 32;
+constexpr int kThrow = 256;
+}  // namespace CardType
+
 // Trump games: trump suit and level, the chairs' levels, trump calls, the
 // current trick, card types and tractors, follow and throw checks, the trick
 // winner and the level advance. The trump order of the cards lives here.
 class CTrumpGameLogic : public CCardGameLogic {
 public:
-    static constexpr int kGroupListCount = 16;
+    static constexpr int kGroupListCount = kCardGroupListCount;
 
     CTrumpGameLogic(int roomId, int tableNumber, int levelIndexFactor, int chairCount, int ruleFlags,
                     int tableWord, int chairLimit, int cards, int packs, int handListSize, int bottomCards,
@@ -82,11 +94,18 @@ public:
     virtual int BuryBottom(BuryRequest* request);
     virtual int GiveBottomToBanker();
     virtual int TakeBuriedCards(const BuryRequest* request);
+    // ClassifyCards, with a throw (256) only when throws are allowed and all
+    // cards share one class, else 0.
     virtual int ClassifyPlay(const int* list, int n, int trumpSuit, int level);
+    // Card type of a list (negative entries are empty places): 0 no card or a
+    // code that is no card, 1, 2, 4, 16, 32, else 256 (allowed or not).
     virtual int ClassifyCards(const int* list, int n, int trumpSuit, int level);
     virtual int TractorTypeOfSize(int groupSize);
     virtual int GroupTypeOfSize(int groupSize);
+    // Exactly n cards, all of one kind.
     virtual int IsSameKindSet(const int* counts, int n);
+    // The whole set is one tractor of one class; a least length of 0 or
+    // below means there is no such tractor.
     virtual int IsTractor(const int* counts, int leastLength, int groupSize, int trumpSuit, int level);
     virtual int IsConsecutiveGroups(const int* counts, int leastLength, int groupSize, int trumpSuit, int level);
     virtual int CheckFollowPlay(const int* hand, int n, const int* play, int playCount, int leadClass, int leadCount,
@@ -108,10 +127,17 @@ public:
     virtual int NumberOfClasses(const int* list, int n, int trumpSuit, int level);
     virtual int IsJokerOrLevelCard(int suit, int rank, int ownSuit, int trumpSuit, int level);
     virtual int IsTrump(int suit, int rank, int trumpSuit, int level);
+    // The highest run of at least leastLength kinds of the class with
+    // groupSize copies each: out = the run (cleared first), 1 when found.
+    // *inOutLength 0 (or a null pointer) asks for the whole run and gets its
+    // length; a non-zero length asks for exactly that many kinds, the highest
+    // of the first run long enough. With remove the run leaves the counts.
     virtual int FindTractor(int leastLength, int groupSize, int* counts, int cardClass, int* out, int remove,
                             int* inOutLength, int trumpSuit, int level);
     virtual int FindRunInClass(int leastLength, int groupSize, int* counts, int cardClass, int* out, int remove,
                                int* inOutLength, int trumpSuit, int level);
+    // The highest kind of the class with at least groupSize copies: out[kind]
+    // = groupSize (out is not cleared); returns the kind's index, 0 for none.
     virtual int FindGroup(int groupSize, int* counts, int cardClass, int* out, int remove, int trumpSuit, int level);
     virtual int CompareTractorSets(const int* countsA, const int* countsB, int trumpSuit, int level);
     virtual int CompareGroupSets(const int* countsA, const int* countsB, int trumpSuit, int level);
@@ -125,6 +151,7 @@ public:
     virtual int CompareJokerOrLevel(int indexA, int indexB, int tie, int ownSuit, int trumpSuit, int level);
     virtual int ComparePlainTrump(int indexA, int indexB, int tie, int ownSuit, int trumpSuit, int level);
     virtual int ComparePlain(int indexA, int indexB, int tie, int ownSuit, int trumpSuit, int level);
+    // The higher index follows the lower one directly in the tractor order.
     virtual int AreAdjacentIndexes(int lowerIndex, int higherIndex, int ownSuit, int trumpSuit, int level);
     virtual int AdjacentJokerOrLevel(int suitA, int rankA, int suitB, int rankB, int ownSuit, int trumpSuit,
                                      int level);
@@ -136,6 +163,8 @@ public:
     virtual int HighestIndex(const int* counts, int ownSuit, int trumpSuit, int level);
     // Highest index of the suit's row that is no joker or level card; -1 for suit 4.
     virtual int TopPlainIndexOfSuit(int ownSuit, int suit, int level);
+    // The next index up the index's suit row that is no joker or level card
+    // (that is no trump); -1 past the ace or for an index that is no card.
     virtual int NextTrumpIndexUp(int index, int ownSuit, int trumpSuit, int level);
     virtual int NextPlainIndexUp(int index, int ownSuit, int trumpSuit, int level);
     virtual int LowestIndex(const int* counts, int ownSuit, int trumpSuit, int level);
@@ -149,25 +178,61 @@ public:
                                      int pick, int trumpSuit, int level);
     virtual int CheckFollowStructureList(const int* lead, int n, int cardClass, const int* handCounts,
                                          int* playOrOut, int pick, int trumpSuit, int level);
-    virtual int DecomposeHand(int* counts, int cardClass, CardGroupList** lists, int trumpSuit, int level);
-    virtual int FreeGroupLists(CardGroupList** lists);
-    virtual int HasGroupOfLength(CardGroupList** lists, int leastUnits, int unitSize);
-    virtual int TakeGroupOfLength(CardGroupList** lists, int units, int unitSize, int* out, int cardClass,
+    // Takes the cards of the class out of the counts into the lists: tractors,
+    // then groups (from the number of packs down to pairs), then single cards,
+    // each step highest first. Returns the number of components appended.
+    virtual int DecomposeHand(int* counts, int cardClass, CardGroupLists& lists, int trumpSuit, int level);
+    virtual int FreeGroupLists(CardGroupLists& lists);
+    // Some list of at least leastUnits units (and at least 1) holds a
+    // component of that unit size.
+    virtual int HasGroupOfLength(const CardGroupLists& lists, int leastUnits, int unitSize);
+    // Moves units units of the first such component into out; its rest is
+    // decomposed back into the lists. 1 when taken.
+    virtual int TakeGroupOfLength(CardGroupLists& lists, int units, int unitSize, int* out, int cardClass,
                                   int trumpSuit, int level);
-    virtual int TakeMatchingGroup(CardGroupList** lists, int leastUnits, int unitSize, const int* counts,
+    // Removes the counts from the first component of that unit size (list
+    // index >= leastUnits) that holds them; its rest is decomposed back.
+    virtual int TakeMatchingGroup(CardGroupLists& lists, int leastUnits, int unitSize, const int* counts,
                                   int cardClass, int trumpSuit, int level);
-    virtual int RemoveGroupNode(CardGroupList** lists, int listIndex, int unitSize, CardGroupNode* node, int units,
+    // The node nodeIndex of list listIndex: units > 0 moves that many units
+    // (its first kinds by index) into counts; units = 0 removes the given
+    // counts when the node holds them. The node goes; its rest is decomposed
+    // back. 1 when done, 0 (nothing changed) otherwise.
+    virtual int RemoveGroupNode(CardGroupLists& lists, int listIndex, int unitSize, int nodeIndex, int units,
                                 int* counts, int cardClass, int trumpSuit, int level);
-    virtual int TotalOfGroupLists(CardGroupList** lists);
-    virtual int MergeGroupLists(CardGroupList** lists, int* out);
-    virtual int CountGroupsAtLeast(CardGroupList** lists, int n);
-    virtual int GroupListsContain(CardGroupList** lists, const int* counts);
-    virtual int RemoveFromGroupLists(CardGroupList** lists, const int* counts, int cardClass, int trumpSuit,
+    virtual int TotalOfGroupLists(const CardGroupLists& lists);
+    // out = all components added up; returns the total.
+    virtual int MergeGroupLists(const CardGroupLists& lists, int* out);
+    // Kinds with at least n copies, counted per component.
+    virtual int CountGroupsAtLeast(const CardGroupLists& lists, int n);
+    virtual int GroupListsContain(const CardGroupLists& lists, const int* counts);
+    // The lists' cards less the counts, decomposed again; 0 (unchanged) when
+    // the lists do not hold the counts.
+    virtual int RemoveFromGroupLists(CardGroupLists& lists, const int* counts, int cardClass, int trumpSuit,
                                      int level);
 
 protected:
     int SuitOfIndex(int index) const;
     int RankOfIndex(int index) const;
+    // An index that some card code has: 1..13 of a suit row, or a joker.
+    bool IsCardIndex(int index) const;
+    // No negative entry and none at an index that is no card.
+    bool HoldsOnlyCards(const int* counts) const;
+    // Counts a play list whose negative entries are empty places: the number
+    // of cards, or -1 when an entry is a code that is no card.
+    int CountPlayList(const int* list, int n, int* counts);
+    // Sorts the kinds ascending in the order of tractors (insertion: a kind
+    // goes before the first listed kind that ranks above it).
+    void SortKindsAscending(int* kinds, int n, int trumpSuit, int level);
+    // Ace and two adjacent in the class under bit 0x2000 at this level.
+    bool AceTwoRuleApplies(int cardClass, int level) const;
+    // The run search; aceBelowTwo lets the ace's group also stand below the two.
+    int SearchRun(int leastLength, int groupSize, int* counts, int cardClass, int* out, int remove,
+                  int* inOutLength, int trumpSuit, int level, bool aceBelowTwo);
+    // A trump-call request that may be judged: calling is open, the chair is
+    // one of the table's and, for a call, the chair holds the cards it shows,
+    // of the suit, rank and number the request claims.
+    int CheckCallRequest(const CallTrumpRequest* request);
 
     int m_trumpCallSeconds = 0;
     int m_burySeconds = 0;
