@@ -95,7 +95,8 @@ int CTrumpGameLogic::ClassOfIndex(int index, int trumpSuit, int level)
     if (index <= 0 || index >= kCountArraySize) return -1;
     int suit = SuitOfIndex(index);
     int rank = RankOfIndex(index);
-    if (rank == 0) return -1;
+    // Indexes past the big joker are no card.
+    if (rank == 0 || (suit == 4 && rank > 2)) return -1;
     return IsJokerOrLevelCard(suit, rank, 0, trumpSuit, level) ? trumpSuit : suit;
 }
 

@@ -117,6 +117,9 @@ TEST_F(TrumpOrder, NoTrumpSuit)
         EXPECT_EQ(rules.TopPlainIndexOfSuit(0, suit, v), Idx(suit, 12));
     }
     EXPECT_EQ(rules.ClassOfIndex(SJ, J, v), J);
+    // Past the big joker and in the unused gaps there is no card, so no class.
+    for (int index : {0, 14, 28, 42, 56, 59, 63})
+        EXPECT_EQ(rules.ClassOfIndex(index, J, v), -1) << index;
     // A king of hearts against a king of spades: plain cards of two suits.
     EXPECT_EQ(rules.CompareCardIndex(Idx(H, 12), Idx(S, 12), 0, 0, J, v), -1);
 }
