@@ -1,6 +1,7 @@
 #include "transport/HzqEvent.h"
 
 #include <chrono>
+#include <thread>
 
 CHzqEvent::CHzqEvent(Hub& hub, bool manualReset) : m_hub(hub), m_manualReset(manualReset)
 {
@@ -33,7 +34,7 @@ bool CHzqEvent::Wait(int timeoutMs)
     return WaitAny(&self, 1, timeoutMs) == 0;
 }
 
-int CHzqEvent::WaitAny(CHzqEvent* const* events, int count, int timeoutMs)
+int CHzqEvent::WaitAny(CHzqEvent* const* events, int count, int timeoutMs, int spinMicros)
 {
     if (events == nullptr || count <= 0 || events[0] == nullptr)
         return -2;
@@ -45,13 +46,18 @@ int CHzqEvent::WaitAny(CHzqEvent* const* events, int count, int timeoutMs)
     int found = -1;
     auto anySet = [&] {
         for (int i = 0; i < count; ++i) {
-            if (events[i]->m_set) {
+            if (events[i]->m_set.load(std::memory_order_acquire)) {
                 found = i;
                 return true;
             }
         }
         return false;
     };
+    if (spinMicros > 0 && timeoutMs != 0) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(spinMicros);
+        while (!anySet() && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+    }
     std::unique_lock<std::mutex> lock(hub.m_lock);
     if (timeoutMs < 0) {
         hub.m_changed.wait(lock, anySet);

@@ -3,6 +3,7 @@
 // wait for any of several. Events that are waited for together share one hub (its
 // lock and condition); each event belongs to one hub for its whole life.
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -35,11 +36,13 @@ public:
 
     // Waits at most timeoutMs (below 0: without limit) until one of the events is
     // set and returns the lowest index of a set one; -1 on time-out, -2 when the
-    // events are not all of one hub.
-    static int WaitAny(CHzqEvent* const* events, int count, int timeoutMs);
+    // events are not all of one hub. With spinMicros the thread first keeps
+    // looking for that long before it sleeps: an answer that comes within a few
+    // microseconds is then taken without the cost of waking a sleeping thread.
+    static int WaitAny(CHzqEvent* const* events, int count, int timeoutMs, int spinMicros = 0);
 
 private:
     Hub& m_hub;
     const bool m_manualReset;
-    bool m_set = false;  // under m_hub.m_lock
+    std::atomic<bool> m_set{false};  // changed under m_hub.m_lock; read without it while spinning
 };

@@ -23,6 +23,9 @@ constexpr int kReadyWaitMs = 100;
 constexpr int kReadyAttempts = 50;
 constexpr int kWritableWaitMs = 1000;
 constexpr int kMaxSendPasses = 100000;
+// A reply on a fast link comes within tens of microseconds; a requester that looks
+// that long before it sleeps takes it without being woken.
+constexpr int kReplySpinMicros = 50;
 // Close gives requests that are still inside SendRequest this long to leave.
 constexpr int kInFlightSliceMs = 10;
 constexpr int kInFlightSlices = 300;
@@ -289,7 +292,7 @@ bool CHzqSocket::SendRequest(const MessageContext& context, const MessageRecord&
     // Each pass either ends the wait or drops a reply to another sequence; a stale
     // reply needs a new store to come back, so the passes are few.
     for (int pass = 0; pass < 1000; ++pass) {
-        if (CHzqEvent::WaitAny(events, 2, RemainingMs(deadline)) != 1)
+        if (CHzqEvent::WaitAny(events, 2, RemainingMs(deadline), kReplySpinMicros) != 1)
             break;
         CHzqLockGuard guard(peer->replyRecordLock);
         if (peer->replySequence == sequence) {
@@ -518,6 +521,10 @@ int CHzqSocket::ReceiveAll(PeerContext* peer, bool discard)
             if (peer && !OnRawData(*peer, block, std::size_t(n)) && !discard &&
                 !DispatchFrame(*peer, block, std::size_t(n)))
                 status |= kReceiveFrameError;
+            // A short block has drained the socket; what comes after it is the
+            // next read event, so one recv that would block is saved.
+            if (n < size)
+                break;
             continue;
         }
         if (n == 0)
@@ -549,12 +556,17 @@ void CHzqSocket::OnReplyComplete(PeerContext& peer, int32_t sequence, MessageCon
 {
     if (!record)
         return;
-    CHzqLockGuard guard(peer.replyRecordLock);
-    FreeMessageData(&peer.replyRecord);
-    peer.replyRecord = *record;
-    record->data = nullptr;
-    record->dataLength = 0;
-    peer.replySequence = sequence;
+    {
+        CHzqLockGuard guard(peer.replyRecordLock);
+        FreeMessageData(&peer.replyRecord);
+        peer.replyRecord = *record;
+        record->data = nullptr;
+        record->dataLength = 0;
+        peer.replySequence = sequence;
+    }
+    // Set after the store, outside the lock, so the woken requester does not meet
+    // it held. A set that lands after a newer request's reset only makes that
+    // request look at the stored sequence and wait on.
     peer.replyEvent.Set();
 }
 
@@ -626,10 +638,10 @@ int CHzqSocket::SplitPieces(const CByteBuffer& body, CByteBuffer& pieces)
 
 void CHzqSocket::ExpectReply(PeerContext& peer, int32_t sequence)
 {
-    // Under the reply-record lock, which the worker holds while it stores a reply
-    // and sets the event: no store can fall between the reset and the registration.
-    // The receiver takes its assembly lock inside; the worker never holds that one
-    // while it takes the record lock.
+    // Under the reply-record lock, which the worker holds while it stores a reply:
+    // no store can fall between the reset and the registration. The receiver takes
+    // its assembly lock inside; the worker never holds that one while it takes the
+    // record lock.
     CHzqLockGuard guard(peer.replyRecordLock);
     peer.replyEvent.Reset();
     FreeMessageData(&peer.replyRecord);

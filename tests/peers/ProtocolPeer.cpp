@@ -256,6 +256,8 @@ void CProtocolPeer::ReadClient()
             context.stages = m_stages;
             m_receiver->Feed(p, left, context);
         }
+        if (std::size_t(n) < kReadBlock)
+            return;  // drained; more data is another readable event
     }
 }
 

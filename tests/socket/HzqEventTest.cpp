@@ -47,4 +47,11 @@ TEST(HzqEvent, ASetFromAnotherThreadEndsTheWait)
     EXPECT_EQ(CHzqEvent::WaitAny(both, 2, -1), 1);
     setter.join();
     EXPECT_FALSE(reply.IsSet());
+
+    // The same with a spin first: whether the set comes during the spin or after
+    // it, the wait ends with it.
+    std::thread late([&] { reply.Set(); });
+    EXPECT_EQ(CHzqEvent::WaitAny(both, 2, -1, 50), 1);
+    late.join();
+    EXPECT_EQ(CHzqEvent::WaitAny(both, 2, 1, 50), -1);
 }
