@@ -69,6 +69,20 @@ TEST_F(SocketNotify, TheServerClosingGivesOneClosedEvent)
     EXPECT_EQ(RemainingAfterClose(), 0u);
 }
 
+TEST_F(SocketNotify, SendingAfterTheServerHasGoneOnlyFails)
+{
+    // A write to a connection the other end has reset must come back as an error,
+    // never as a signal that ends the process.
+    Connect(0, 99);
+    peer.CloseClient();
+    PostedNotify closed;
+    ASSERT_TRUE(queue.WaitForCode(kNotifyClosed, closed, kWaitMs));
+    for (int i = 0; i < 3; ++i)
+        Request(socket, 201020, Pattern(200000), false);
+    EXPECT_FALSE(Request(socket, 201020, Pattern(3000)).ok);
+    socket.Close();
+}
+
 TEST_F(SocketNotify, ABadFrameGivesOneErrorAndTheStreamGoesOn)
 {
     Connect(0, 99);
