@@ -6,6 +6,7 @@
 #include <string>
 
 #include "transport/HzqCriticalSection.h"
+#include "rules/HandRecords.h"
 #include "rules/RecordTypes.h"
 #include "rules/RulesTables.h"
 #include "rules/TableUserEntry.h"
@@ -30,41 +31,6 @@ struct TableStartParams {
     int feeRate = 0;          // basis points
     int feeThreshold = 0;
 };
-
-// The table's part of a hand's result record: its first 560 bytes.
-struct ResultTablePart {
-    int32_t endFlags;
-    int32_t continuation;       // 0x1 the match must go on, 0x2 a chair stopped at the ace
-    int32_t chairCount;
-    int32_t roundNumber;
-    int32_t banker;
-    int32_t teams[8];           // -1 beyond the chair count
-    int32_t bankerSideKeeps;
-    int32_t levelUnits[8];
-    int32_t trickPoints[8];
-    int32_t outcomeUnits[8];
-    int32_t scoreBase;
-    int32_t silverBase;
-    int32_t scoreBefore[8];
-    int32_t silverBefore[8];
-    int32_t scoreUnits[8];      // score base x outcome unit
-    int32_t silverUnits[8];     // silver base x outcome unit
-    int32_t scoreChange[8];
-    int32_t silverChange[8];    // after loss limit, tax or fee
-    int32_t tax[8];             // tax or fee
-    int32_t levelIndex[8];      // of the new score
-    char titles[8][16];
-    int32_t settlementSilverBase;
-    int32_t reserved[3];
-};
-static_assert(sizeof(ResultTablePart) == 560, "the table part of a result is 560 bytes");
-static_assert(offsetof(ResultTablePart, teams) == 20);
-static_assert(offsetof(ResultTablePart, bankerSideKeeps) == 52);
-static_assert(offsetof(ResultTablePart, scoreBase) == 152);
-static_assert(offsetof(ResultTablePart, scoreChange) == 288);
-static_assert(offsetof(ResultTablePart, levelIndex) == 384);
-static_assert(offsetof(ResultTablePart, titles) == 416);
-static_assert(offsetof(ResultTablePart, settlementSilverBase) == 544);
 
 // Base of the rules chain: the table's users and chairs, teams, the status
 // word and its clocks, the current chair and the turn order, the start checks
@@ -250,6 +216,8 @@ public:
 
 protected:
     uint32_t Now() const;
+    // Milliseconds since the current chair's clock started; 0 with no chair current.
+    int CurrentChairClockMs() const;
     // Seated player of a chair, null for an empty or invalid chair.
     TableUserEntry* PlayerAt(int chair) const;
     // Silver before the hand: from the save area when it is kept, else the player's.
