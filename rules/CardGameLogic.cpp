@@ -14,6 +14,7 @@
 #include "rules/RuleFlags.h"
 #include "rules/RulesClock.h"
 #include "rules/RulesRandom.h"
+#include "rules/TableRecords.h"
 
 CCardGameLogic::CCardGameLogic(int roomId, int tableNumber, int levelIndexFactor, int chairCount, int ruleFlags,
                                int tableWord, int chairLimit, int cards, int packs, int handListSize,
@@ -805,9 +806,67 @@ int CCardGameLogic::AssignBankerAlone()
     return 1;
 }
 
-// Records, snapshots and plays of the later steps: not built yet.
-int CCardGameLogic::FillSnapshot(void* /*buffer*/, int /*size*/, int /*chair*/, int /*omitHand*/) { return 0; }
-int CCardGameLogic::FillResultRecord(RoundResultRecord* /*result*/, int /*word1*/, int /*word2*/) { return 0; }
+// Records.
+
+int CCardGameLogic::FillSnapshot(void* buffer, int size, int chair, int omitHand)
+{
+    constexpr size_t kNeed = offsetof(TableSnapshotRecord, card) + sizeof(SnapshotCardPart);
+    if (!ClearRecordBuffer(buffer, size, kNeed)) {
+        LogWrite("table %d: no room for the card snapshot (%d bytes)", m_tableNumber, size);
+        return 0;
+    }
+    if (!CTableLogic::FillSnapshot(buffer, size, chair, omitHand)) return 0;
+    static_assert(sizeof(BidRecord) == sizeof(SnapshotCardPart::bids[0]));
+    static_assert(kSnapshotListEntries == kPlayListSize && kSnapshotChairs == kMaxChairs);
+    SnapshotCardPart part{};
+    part.cards = m_cards;
+    part.packs = m_packs;
+    part.handListSize = m_handListSize;
+    part.bottomCards = m_bottomCards;
+    part.indexSpace = m_indexSpace;
+    part.indexesPerSuit = m_indexesPerSuit;
+    part.orderSize = m_orderSize;
+    std::copy(std::begin(m_tractorMinLengths), std::end(m_tractorMinLengths), part.tractorMinLengths);
+    part.thinkSeconds = m_thinkSeconds;
+    part.tableClockA = m_tableClockA;
+    part.tableClockB = m_tableClockB;
+    part.highestBid = m_highestBid;
+    part.lowestBid = m_lowestBid;
+    part.defaultBid = m_defaultBid;
+    part.firstChair = m_firstChair;
+    part.dealBanker = m_dealBanker;
+    // Only the banker sees the bottom, and a chair only its own hand.
+    const bool own = !omitHand && ValidChair(chair);
+    FillMinusOne(part.bottom, kBottomListSize);
+    if (own && chair == m_banker)
+        for (int i = 0; i < m_bottomCards; ++i) part.bottom[i] = RecordCard(m_bottom[i]);
+    for (auto& hand : part.hands) FillMinusOne(hand, kSnapshotListEntries);
+    if (own) GetHandCards(chair, part.hands[chair], kSnapshotListEntries);
+    part.bidCount = std::clamp(m_bidCount, 0, kMaxBids);
+    static_assert(sizeof m_bids == sizeof part.bids);
+    std::memcpy(part.bids, m_bids, sizeof part.bids);
+    part.currentBid = m_currentBid;
+    part.dealStartIndex = m_dealStartIndex;
+    part.turnedCardIndex = m_turnedCardIndex;
+    part.turnedCardCode = m_turnedCardCode;
+    part.trickPointAccumulator = m_trickPointAccumulator;
+    for (int c = 0; c < kMaxChairs; ++c) {
+        const int count = std::clamp(m_capturedCount[c], 0, kPlayListSize);
+        FillMinusOne(part.captured[c], kSnapshotListEntries);
+        for (int i = 0; i < count; ++i) part.captured[c][i] = RecordCard(m_capturedPoints[c][i]);
+        part.capturedCounts[c] = count;
+    }
+    part.playsInTrick = m_playsInTrick;
+    std::memcpy(static_cast<unsigned char*>(buffer) + offsetof(TableSnapshotRecord, card), &part, sizeof part);
+    return 1;
+}
+
+// The card game adds nothing of its own to the table's part of a result.
+int CCardGameLogic::FillResultRecord(RoundResultRecord* result, int word1, int word2)
+{
+    return CTableLogic::FillResultRecord(result, word1, word2);
+}
+
 int CCardGameLogic::CountMatchEvents(const RoundResultRecord* /*previous*/, int /*word*/) { return 0; }
 int CCardGameLogic::FillAutoPlay(PlayCardsRequest* /*request*/) { return 0; }
 int CCardGameLogic::AfterPlayStatus() { return 0; }

@@ -13,6 +13,7 @@
 #include "rules/RuleFlags.h"
 #include "rules/RulesClock.h"
 #include "rules/RulesRandom.h"
+#include "rules/TableRecords.h"
 
 namespace {
 
@@ -1666,6 +1667,78 @@ int CTableLogic::FillAnonymousFromPairs(void* buffer, int size, int word1, int w
     return ClampToInt(needed);
 }
 
-// The table's own brief and snapshot records: not built yet.
-int CTableLogic::FillBrief(void* /*buffer*/, int /*size*/) { return 0; }
-int CTableLogic::FillSnapshot(void* /*buffer*/, int /*size*/, int /*chair*/, int /*omitHand*/) { return 0; }
+// The table's own brief and snapshot records.
+
+int CTableLogic::FillBrief(void* buffer, int size)
+{
+    if (!ClearRecordBuffer(buffer, size, sizeof(TableBriefRecord))) {
+        LogWrite("table %d: no room for the brief (%d bytes)", m_tableNumber, size);
+        return 0;
+    }
+    TableBriefRecord brief{};
+    brief.roomId = m_roomId;
+    brief.tableNumber = m_tableNumber;
+    brief.chairCount = m_chairCount;
+    brief.scoreBase = m_scoreBase;
+    brief.silverBase = m_silverBase;
+    std::copy(std::begin(m_chairState), std::end(m_chairState), brief.chairStates);
+    brief.roundNumber = m_roundNumber;
+    brief.fixedValue = BriefFixedValue();
+    std::memcpy(buffer, &brief, sizeof brief);
+    return 1;
+}
+
+int CTableLogic::FillSnapshot(void* buffer, int size, int /*chair*/, int /*omitHand*/)
+{
+    if (!ClearRecordBuffer(buffer, size, sizeof(SnapshotTablePart))) {
+        LogWrite("table %d: no room for the snapshot (%d bytes)", m_tableNumber, size);
+        return 0;
+    }
+    static_assert(kSnapshotChairs == kMaxChairs);
+    SnapshotTablePart part{};
+    part.tableNumber = m_tableNumber;
+    part.levelIndexFactor = m_levelIndexFactor;
+    part.chairCount = m_chairCount;
+    part.ruleFlags = m_ruleFlags;
+    part.chairLimit = m_chairLimit;
+    for (int c = 0; c < kMaxChairs; ++c) {
+        part.chairUsers[c] = m_chairPlayer[c] ? m_chairPlayer[c]->userId : 0;
+        part.chairFlags[c] = m_chairFlags[c];
+        part.teams[c] = m_team[c];
+        part.thinkTimeTotals[c] = m_thinkTimeTotal[c];
+        part.counterA[c] = m_chairCounterA[c];
+        part.counterB[c] = m_chairCounterB[c];
+        part.chairStates[c] = m_chairState[c];
+        part.trickPoints[c] = m_trickPoints[c];
+        part.outcomeUnits[c] = m_outcomeUnit[c];
+        part.eventCounters[c] = m_eventCounter[c];
+    }
+    part.allHaveFlag2 = m_allHaveFlag2;
+    part.allHaveFlag4 = m_silverMode;
+    part.allHaveFlag4000 = m_allHaveFlag4000;
+    part.startParams[0] = m_startParams.silverBaseSeed;
+    part.startParams[1] = m_startParams.leastDeposit;
+    part.startParams[2] = m_startParams.taxRate;
+    part.startParams[3] = m_startParams.lossCap;
+    part.startParams[4] = m_startParams.lossCapFeePercent;
+    part.matchCounter = m_matchCounter;
+    part.roundNumber = m_roundNumber;
+    part.banker = m_banker;
+    std::copy(std::begin(m_dice), std::end(m_dice), part.dice);
+    part.status = m_status;
+    part.currentChair = m_currentChair;
+    part.scoreBase = m_scoreBase;
+    part.silverBase = m_silverBase;
+    part.endFlags = m_endFlags;
+    part.clockMs = CurrentChairClockMs();
+    part.newHandMode = m_newHandMode;
+    part.anyHasSecondFlag1 = AnyHasExtra1Bool();
+    std::memcpy(buffer, &part, sizeof part);
+    return 1;
+}
+
+int CTableLogic::CurrentChairClockMs() const
+{
+    if (m_currentChair < 0 || m_currentChair >= m_chairCount || m_currentChairClock == 0) return 0;
+    return ClampToInt(int64_t(Now() - m_currentChairClock));
+}
