@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "transport/Log.h"
+#include "rules/CardLists.h"
+#include "rules/HandRecords.h"
 #include "rules/ServerSettings.h"
 
 CLevelUpRules::CLevelUpRules(int roomId, int tableNumber, int levelIndexFactor, int chairCount, int ruleFlags,
@@ -183,9 +185,6 @@ int CLevelUpRules::GetResultSize() { return 1416; }
 int CLevelUpRules::BottomMultiplier(const int* /*lastTrickPlay*/) { return 0; }
 
 // The game's checks, records and settlement: not built yet.
-int CLevelUpRules::FillTableInfo(void* /*buffer*/, int /*size*/, int /*chair*/, int /*omitHand*/) { return 0; }
-int CLevelUpRules::FillStartInfo(void* /*buffer*/, int /*size*/, int /*chair*/, int /*omitHand*/) { return 0; }
-int CLevelUpRules::FillResultRecord(RoundResultRecord* /*result*/, int /*word1*/, int /*word2*/) { return 0; }
 int CLevelUpRules::MustContinueMatch(const RoundResultRecord* /*result*/) { return 0; }
 int CLevelUpRules::CanRestart() { return 0; }
 int CLevelUpRules::AssignTeams() { return 0; }
@@ -241,3 +240,172 @@ int CLevelUpRules::ExchangePhaseAfterStep() { return 0; }
 int CLevelUpRules::GetTrickWinnerChair() { return 0; }
 int CLevelUpRules::FindTrickWinner() { return 0; }
 int CLevelUpRules::AutoChooseBury(int /*chair*/, int* /*out32*/) { return 0; }
+
+// The hand records.
+
+namespace {
+
+// A seated player's flag that takes the forced quit from the client's quit dialog.
+constexpr int kNoForcedQuitFlag = 0x4000;
+
+static_assert(kInfoChairs == CLevelUpRules::kRulesChairs);
+static_assert(kRecordHistoryRounds == CLevelUpRules::kHistoryRounds);
+static_assert(kRecordHandUsed == kHandListSize && kRecordHandUsed <= kRecordHandEntries);
+
+// The hand a record shows its recipient: that chair's cards only, none with
+// the omit-hand flag or for a chair that is none.
+void FillRecordHand(CLevelUpRules& rules, int chair, int omitHand, int32_t* out)
+{
+    FillMinusOne(out, kRecordHandEntries);
+    if (!omitHand) rules.GetHandCards(chair, out, kRecordHandUsed);
+}
+
+}  // namespace
+
+int CLevelUpRules::FillStartInfo(void* buffer, int size, int chair, int omitHand)
+{
+    if (!ClearRecordBuffer(buffer, size, sizeof(StartInfoRecord))) {
+        LogWrite("table %d: no room for the start info (%d bytes)", m_tableNumber, size);
+        return 0;
+    }
+    StartInfoRecord info{};
+    info.roundNumber = m_roundNumber;
+    info.leastRank = m_leastRank;
+    info.silverBase = m_silverBase;
+    info.scoreBase = m_scoreBase;
+    info.banker = m_banker;
+    info.currentChair = m_currentChair;
+    info.firstChair = m_firstChair;
+    info.dealBanker = m_dealBanker;
+    info.trumpSuit = m_trumpSuit;
+    info.level = m_level;
+    info.exchangeSeconds = ReadServerSetting(kExchangeWaitSection, kExchangeTimeKey, kDefaultExchangeTime);
+    info.thinkSeconds = m_thinkSeconds;
+    info.trumpCallSeconds = m_trumpCallSeconds;
+    info.burySeconds = m_burySeconds;
+    info.tableClockA = m_tableClockA;
+    info.tableClockB = m_tableClockB;
+    info.noForcedQuit = AnyHasFlag(m_chairFlags, m_chairCount, kNoForcedQuitFlag) ? 1 : 0;
+    FillRecordHand(*this, chair, omitHand, info.hand);
+    std::copy_n(m_chairLevels, kInfoChairs, info.levels);
+    std::memcpy(buffer, &info, sizeof info);
+    return 1;
+}
+
+int CLevelUpRules::FillTableInfo(void* buffer, int size, int chair, int omitHand)
+{
+    if (!ClearRecordBuffer(buffer, size, sizeof(TableInfoRecord))) {
+        LogWrite("table %d: no room for the table info (%d bytes)", m_tableNumber, size);
+        return 0;
+    }
+    const int chairs = std::min(m_chairCount, kInfoChairs);
+    TableInfoRecord info{};
+    info.roundNumber = m_roundNumber;
+    info.leastRank = m_leastRank;
+    info.silverBase = m_silverBase;
+    info.scoreBase = m_scoreBase;
+    info.banker = m_banker;
+    info.currentChair = m_currentChair;
+    info.status = m_status;
+    info.firstChair = m_firstChair;
+    info.dealBanker = m_dealBanker;
+    info.trumpSuit = m_trumpSuit;
+    info.level = m_level;
+    info.exchangeSeconds = ReadServerSetting(kExchangeWaitSection, kExchangeTimeKey, kDefaultExchangeTime);
+    info.thinkSeconds = m_thinkSeconds;
+    info.trumpCallSeconds = m_trumpCallSeconds;
+    info.burySeconds = m_burySeconds;
+    info.tableClockA = m_tableClockA;
+    info.tableClockB = m_tableClockB;
+    info.noForcedQuit = AnyHasFlag(m_chairFlags, m_chairCount, kNoForcedQuitFlag) ? 1 : 0;
+
+    // The standing call, when there is one.
+    info.callingChair = RecordChair(m_callingChair, m_chairCount);
+    if (info.callingChair >= 0) {
+        info.callCard = RecordCard(m_calls[info.callingChair].code);
+        info.callCount = m_calls[info.callingChair].count;
+    }
+
+    // The open trick, or the one just closed until the next overwrites it.
+    info.playsInTrick = m_playsInTrick;
+    for (int k = 0; k < kInfoChairs; ++k) {
+        FillMinusOne(info.plays[k], kInfoPlayEntries);
+        info.playChairs[k] = -1;
+        if (k >= chairs) continue;
+        info.playChairs[k] = RecordChair(m_playChairs[k], m_chairCount);
+        info.playTypes[k] = m_playTypes[k];
+        for (int i = 0; i < kInfoPlayEntries; ++i) info.plays[k][i] = RecordCard(m_plays[k][i]);
+    }
+
+    FillMinusOne(info.bottom, kInfoBottomEntries);
+    for (int i = 0; i < std::min(m_bottomCards, kInfoBottomEntries); ++i) info.bottom[i] = RecordCard(m_bottom[i]);
+
+    // The defenders' point cards, chair by chair in the order captured.
+    FillMinusOne(info.capturedPoints, kInfoCapturedEntries);
+    int captured = 0;
+    for (int c = 0; c < std::min(m_chairCount, kMaxChairs); ++c) {
+        if (IsSameTeam(c, m_banker)) continue;
+        const int count = std::clamp(m_capturedCount[c], 0, kPlayListSize);
+        for (int i = 0; i < count && captured < kInfoCapturedEntries; ++i) {
+            const int code = RecordCard(m_capturedPoints[c][i]);
+            if (code >= 0) info.capturedPoints[captured++] = code;
+        }
+    }
+    info.capturedCount = captured;
+
+    for (int c = 0; c < chairs; ++c) {
+        info.trickPoints[c] = m_trickPoints[c];
+        info.handCounts[c] = HandCount(c);
+    }
+    FillRecordHand(*this, chair, omitHand, info.hand);
+    std::copy_n(m_chairLevels, kInfoChairs, info.levels);
+    std::copy_n(m_quitCounters, kInfoChairs, info.quitCounters);
+    info.reservedWord = m_reservedWord2;
+    std::copy_n(m_autoPlay, kInfoChairs, info.autoPlay);
+    static_assert(sizeof info.history == sizeof m_roundHistory);
+    std::memcpy(info.history, m_roundHistory, sizeof info.history);
+    info.turnSeconds = CurrentChairClockMs() / 1000;
+    std::memcpy(buffer, &info, sizeof info);
+    return 1;
+}
+
+int CLevelUpRules::FillResultRecord(RoundResultRecord* result, int word1, int word2)
+{
+    if (!result) return 0;
+    // The bottom, the points, the levels, the next banker and the table's part.
+    if (!CTrumpGameLogic::FillResultRecord(result, word1, word2)) return 0;
+
+    // This game's bottom count: one less when the deal passes to the
+    // defenders, and the joker weights of their last winning play on top when
+    // it was a single, a pair or a tractor of pairs.
+    ResultLevelPart& level = result->level;
+    int bottomCount = BottomPoints(level.bottom);
+    if (!result->table.bankerSideKeeps) {
+        bottomCount = std::max(bottomCount - 1, 0);
+        int lastPlay[kPlayListSize];
+        FillMinusOne(lastPlay, kPlayListSize);
+        GetPlayOf(m_currentChair, lastPlay);
+        int lastType = CardType::kInvalid;
+        for (int k = 0; k < std::min(m_chairCount, kMaxChairs); ++k)
+            if (m_playChairs[k] == m_currentChair && m_currentChair >= 0) lastType = m_playTypes[k];
+        if (level.defendersTookLastTrick && (lastType == CardType::kSingle || lastType == CardType::kPair ||
+                                              lastType == CardType::kPairTractor))
+            bottomCount += BottomPoints(lastPlay);
+    }
+    level.bottomCount = bottomCount;
+
+    // Whatever the chairs still hold: nothing after a complete hand.
+    for (int c = 0; c < kInfoChairs; ++c) FillRecordHand(*this, c, 0, result->game.hands[c]);
+
+    // The running history stops at its last round.
+    const int round = m_roundNumber;
+    if (round >= 1 && round < kHistoryRounds) {
+        for (int c = 0; c < std::min(m_chairCount, kRulesChairs); ++c) {
+            const int64_t change = result->table.scoreChange[c];
+            int* row = m_roundHistory[c];
+            row[0] = static_cast<int>(std::clamp<int64_t>(row[0] + change, INT32_MIN, INT32_MAX));
+            row[round] = static_cast<int>(std::clamp<int64_t>(row[round] + change, INT32_MIN, INT32_MAX));
+        }
+    }
+    return 1;
+}

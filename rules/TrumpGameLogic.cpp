@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "transport/Log.h"
 #include "rules/CardLists.h"
 #include "rules/RuleFlags.h"
+#include "rules/TableRecords.h"
 
 CTrumpGameLogic::CTrumpGameLogic(int roomId, int tableNumber, int levelIndexFactor, int chairCount, int ruleFlags,
                                  int tableWord, int chairLimit, int cards, int packs, int handListSize,
@@ -785,8 +787,6 @@ int CTrumpGameLogic::TrumpSuitForNewHand(const RoundResultRecord* /*previous*/, 
 // Card types, tractors, checks, calling, burying and levels: not built yet.
 int CTrumpGameLogic::CheckStart(int* /*outChair*/, const TableStartParams& /*params*/) { return 0; }
 int CTrumpGameLogic::NewHand(const RoundResultRecord* /*previous*/, int /*word*/) { return 0; }
-int CTrumpGameLogic::FillSnapshot(void* /*buffer*/, int /*size*/, int /*chair*/, int /*omitHand*/) { return 0; }
-int CTrumpGameLogic::FillResultRecord(RoundResultRecord* /*result*/, int /*word1*/, int /*word2*/) { return 0; }
 int CTrumpGameLogic::MustContinueMatch(const RoundResultRecord* /*result*/) { return 0; }
 int CTrumpGameLogic::StoppedAtAce(const RoundResultRecord* /*result*/) { return 0; }
 int CTrumpGameLogic::CanRestart() { return 0; }
@@ -857,3 +857,72 @@ int CTrumpGameLogic::CheckFollowStructure(const int* /*leadCounts*/, int /*cardC
 int CTrumpGameLogic::CheckFollowStructureList(const int* /*lead*/, int /*n*/, int /*cardClass*/,
                                               const int* /*handCounts*/, int* /*playOrOut*/, int /*pick*/,
                                               int /*trumpSuit*/, int /*level*/) { return 0; }
+
+// Records.
+
+int CTrumpGameLogic::FillSnapshot(void* buffer, int size, int chair, int omitHand)
+{
+    if (!ClearRecordBuffer(buffer, size, sizeof(TableSnapshotRecord))) {
+        LogWrite("table %d: no room for the trump snapshot (%d bytes)", m_tableNumber, size);
+        return 0;
+    }
+    if (!CCardGameLogic::FillSnapshot(buffer, size, chair, omitHand)) return 0;
+    static_assert(sizeof(TrumpCallEntry) == sizeof(SnapshotTrumpPart::calls[0]));
+    static_assert(kSnapshotListEntries == kPlayListSize && kSnapshotChairs == kMaxChairs);
+    SnapshotTrumpPart part{};
+    part.leastRank = m_leastRank;
+    part.trumpCallSeconds = m_trumpCallSeconds;
+    part.burySeconds = m_burySeconds;
+    part.trumpSuit = m_trumpSuit;
+    part.level = m_level;
+    std::copy(std::begin(m_chairLevels), std::end(m_chairLevels), part.levels);
+    part.finishedCalling = m_finishedCalling;
+    part.callingChair = m_callingChair;
+    static_assert(sizeof m_calls == sizeof part.calls);
+    std::memcpy(part.calls, m_calls, sizeof part.calls);
+    part.callCount = m_callCount;
+    part.winningPlay = m_winningPlay;
+    part.leadCount = m_leadCount;
+    part.leadClass = m_leadClass;
+    for (int k = 0; k < kMaxChairs; ++k) {
+        part.playChairs[k] = m_playChairs[k];
+        part.playTypes[k] = m_playTypes[k];
+        for (int i = 0; i < kPlayListSize; ++i) part.plays[k][i] = RecordCard(m_plays[k][i]);
+    }
+    std::memcpy(static_cast<unsigned char*>(buffer) + offsetof(TableSnapshotRecord, trump), &part, sizeof part);
+    return 1;
+}
+
+// The level part of a result comes first: the table's part (scores, the
+// banker side keeping the deal) reads the level change and the next banker.
+int CTrumpGameLogic::FillResultRecord(RoundResultRecord* result, int word1, int word2)
+{
+    if (!result) return 0;
+    ResultLevelPart& level = result->level;
+    // The level rules read the bottom and the defenders' points from the record.
+    FillMinusOne(level.bottom, kResultBottomEntries);
+    for (int i = 0; i < std::min(m_bottomCards, kResultBottomEntries); ++i) level.bottom[i] = RecordCard(m_bottom[i]);
+    int points = DefendersPoints();
+    level.defendersPoints = points;
+
+    // The trick just closed left its winner current.
+    int lastPlay[kPlayListSize];
+    FillMinusOne(lastPlay, kPlayListSize);
+    GetPlayOf(m_currentChair, lastPlay);
+    if (DefendersTookLastTrick(lastPlay)) {
+        level.defendersTookLastTrick = 1;
+        level.bottomMultiplier = BottomMultiplier(lastPlay);
+        level.bottomCount = BottomPoints(level.bottom);
+        const int64_t grown = int64_t(points) + int64_t(level.bottomCount) * level.bottomMultiplier;
+        level.defendersPoints = static_cast<int>(std::clamp<int64_t>(grown, INT32_MIN, INT32_MAX));
+    }
+
+    // AdvanceLevels writes the level change into the record and returns the ace arrivals.
+    int defendersWentUp = 0;
+    int aceArrivals = 0;
+    level.aceArrivals = AdvanceLevels(result, word1, &defendersWentUp, &aceArrivals);
+    std::copy(std::begin(m_chairLevels), std::end(m_chairLevels), level.levels);
+    level.nextBanker = NextBanker(result, word1, defendersWentUp);
+
+    return CCardGameLogic::FillResultRecord(result, word1, word2);
+}
