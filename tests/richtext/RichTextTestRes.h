@@ -1,0 +1,8 @@
+#pragma once
+
+#define IDD_TEST_LOG_PANE 500
+#define IDD_TEST_WEB_PANE 501
+#define IDC_TEST_LOG 1005
+#define IDC_TEST_INPUT 1006
+#define IDC_TEST_WEB 136
+#define IDC_TEST_OTHER 137
