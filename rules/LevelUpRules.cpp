@@ -5,7 +5,9 @@
 
 #include "transport/Log.h"
 #include "rules/CardLists.h"
+#include "rules/GameRequests.h"
 #include "rules/HandRecords.h"
+#include "rules/RuleFlags.h"
 #include "rules/ServerSettings.h"
 
 CLevelUpRules::CLevelUpRules(int roomId, int tableNumber, int levelIndexFactor, int chairCount, int ruleFlags,
@@ -209,14 +211,8 @@ int CLevelUpRules::LevelsFromPoints(RoundResultRecord* /*result*/, int /*word*/,
 int CLevelUpRules::RaiseLevel(int /*chair*/, int /*steps*/, int* /*aceArrivals*/) { return 0; }
 int CLevelUpRules::TrumpRankOfHand() { return 0; }
 int CLevelUpRules::InitLevels() { return 0; }
-int CLevelUpRules::AfterBuryPhase() { return 0; }
-int CLevelUpRules::FirstToActAfterCalling() { return 0; }
-int CLevelUpRules::FirstToActAfterBury() { return 0; }
 int CLevelUpRules::BottomPoints(const int* /*bottom8*/) { return 0; }
 int CLevelUpRules::TrickWinner() { return 0; }
-int CLevelUpRules::CheckTrumpCall(const CallTrumpRequest* /*request*/) { return 0; }
-int CLevelUpRules::CompareCallKinds(int /*suitA*/, int /*suitB*/) { return 0; }
-int CLevelUpRules::BuryBottom(BuryRequest* /*request*/) { return 0; }
 int CLevelUpRules::CheckFollowPlay(const int* /*hand*/, int /*n*/, const int* /*play*/, int /*playCount*/,
                                    int /*leadClass*/, int /*leadCount*/, const int* /*lead*/, int /*trumpSuit*/,
                                    int /*level*/) { return 0; }
@@ -224,22 +220,10 @@ int CLevelUpRules::CheckThrow(const int* /*throwCounts*/, int /*thrower*/,
                               const int (* /*allCounts*/)[kCountArraySize], int /*pick*/, int* /*out*/,
                               int /*trumpSuit*/, int /*level*/) { return 0; }
 int CLevelUpRules::LevelDistance(int /*levelA*/, int /*levelB*/) { return 0; }
-int CLevelUpRules::CanCallTrump(int /*code*/, int /*count*/, int /*chair*/, int /*standingCode*/,
-                                int /*standingCount*/, int /*standingChair*/, int /*trumpSuit*/, int /*level*/) { return 0; }
 int CLevelUpRules::CheckLeadPlay(const int* /*hand*/, const int* /*play*/, int /*n*/, int /*trumpSuit*/,
                                  int /*level*/) { return 0; }
-int CLevelUpRules::CanExchange(int /*chair*/, int /*given*/, const int* /*givenList*/, const int* /*takenList*/) { return 0; }
-int CLevelUpRules::HasPlainCardOfSuit(const int* /*list*/, int /*n*/, int /*suit*/, int /*level*/) { return 0; }
-int CLevelUpRules::IsValidBottom(const int* /*chosen*/, const int* /*dealtBottom*/, int /*n*/, int /*trumpSuit*/,
-                                 int /*level*/) { return 0; }
-int CLevelUpRules::IsExchangePairAllowed(int /*givenCode*/, int /*takenCode*/, int /*trumpSuit*/, int /*level*/) { return 0; }
-int CLevelUpRules::CheckExchangeSets(const int* /*givenList*/, const int* /*takenList*/, int /*n*/, int /*trumpSuit*/,
-                                     int /*level*/) { return 0; }
-int CLevelUpRules::NextExchangeTurn() { return 0; }
-int CLevelUpRules::ExchangePhaseAfterStep() { return 0; }
 int CLevelUpRules::GetTrickWinnerChair() { return 0; }
 int CLevelUpRules::FindTrickWinner() { return 0; }
-int CLevelUpRules::AutoChooseBury(int /*chair*/, int* /*out32*/) { return 0; }
 
 // The hand records.
 
@@ -408,4 +392,301 @@ int CLevelUpRules::FillResultRecord(RoundResultRecord* result, int word1, int wo
         }
     }
     return 1;
+}
+
+// Trump calling, burying and the exchange round.
+
+namespace {
+
+constexpr int kRankNine = 8;
+
+// Order of equal calls: hearts, diamonds, spades, clubs. Jokers, where the
+// rules let them call at all, stand above every suit.
+int CallKindRank(int suit)
+{
+    switch (suit) {
+    case kSuitJokers: return 5;
+    case kSuitHearts: return 4;
+    case kSuitDiamonds: return 3;
+    case kSuitSpades: return 2;
+    case kSuitClubs: return 1;
+    default: return 0;
+    }
+}
+
+// Some card of the bottom could still be taken for a joker.
+bool BottomHasExchangeableCard(CLevelUpRules& rules, const int* bottom, int n, int trumpSuit, int level)
+{
+    for (int i = 0; i < n; ++i)
+        if (bottom[i] >= 0 && rules.IsExchangePairAllowed(kFirstJokerCode, bottom[i], trumpSuit, level)) return true;
+    return false;
+}
+
+// The valid codes of a list in order; false for an entry that is neither a card nor -1.
+bool CollectCards(CLevelUpRules& rules, const int* list, int n, int* out, int room, int* found)
+{
+    *found = 0;
+    for (int i = 0; i < n; ++i) {
+        if (list[i] == kNoCard) continue;
+        if (rules.CardIndexOf(list[i]) < 0 || *found == room) return false;
+        out[(*found)++] = list[i];
+    }
+    return true;
+}
+
+}  // namespace
+
+int CLevelUpRules::CompareCallKinds(int suitA, int suitB)
+{
+    const int a = CallKindRank(suitA);
+    const int b = CallKindRank(suitB);
+    return a > b ? 1 : (a < b ? -1 : 0);
+}
+
+int CLevelUpRules::CanCallTrump(int code, int count, int chair, int standingCode, int standingCount,
+                                int standingChair, int /*trumpSuit*/, int level)
+{
+    if (count <= 0 || count > m_packs) return 0;
+    // Only level cards call; jokers never do in this game.
+    const int suit = GetCardSuit(code);
+    if (suit < 0 || suit >= kSuitJokers || GetCardRank(code) != level) return 0;
+    if (standingChair < 0) return 1;
+
+    const int standingSuit = GetCardSuit(standingCode);
+    const bool pair = count >= 2;
+    const bool standingPair = standingCount >= 2;
+    if (chair == standingChair) {
+        if (suit == standingSuit) return count > standingCount ? 1 : 0;
+        if (!(m_ruleFlags & RuleFlags::kOverturnOwnCall) || !pair) return 0;
+        return !standingPair || CompareCallKinds(suit, standingSuit) > 0 ? 1 : 0;
+    }
+    if (!pair) return 0;
+    return !standingPair || CompareCallKinds(suit, standingSuit) > 0 ? 1 : 0;
+}
+
+int CLevelUpRules::CheckTrumpCall(const CallTrumpRequest* request)
+{
+    if (!CheckCallRequest(request)) return 0;
+    const int chair = request->chair;
+    const int count = request->count;
+    if (count > 0) {
+        const bool standing = IsValidChair(m_callingChair) != 0;
+        const TrumpCallEntry* call = standing ? &m_calls[m_callingChair] : nullptr;
+        if (!CanCallTrump(request->code, count, chair, call ? call->code : kNoCard, call ? call->count : 0,
+                          standing ? m_callingChair : -1, m_trumpSuit, m_level))
+            return 0;
+        if (standing) {
+            int total = 0;
+            for (int c = 0; c < m_chairCount; ++c) total += m_calls[c].count;
+            // A first call made with a pair is never overturned.
+            if (total == call->count && call->count == 2) return 0;
+        }
+    }
+    if (request->twin == kAutoChoiceMarker && request->endMarker == kAutoChoiceMarker) {
+        for (int c = 0; c < m_chairCount; ++c) {
+            if (m_chairState[c] & ChairState::kCallingDone) continue;
+            m_chairState[c] |= ChairState::kCallingDone;
+            ++m_finishedCalling;
+        }
+        return 1;
+    }
+    return CTrumpGameLogic::CheckTrumpCall(request);
+}
+
+int CLevelUpRules::FirstToActAfterCalling()
+{
+    BankerActs();
+    return m_currentChair;
+}
+
+int CLevelUpRules::HasPlainCardOfSuit(const int* list, int n, int suit, int level)
+{
+    if (!list || n <= 0 || suit < 0 || suit >= kSuitJokers) return 0;
+    for (int i = 0; i < n; ++i)
+        if (GetCardSuit(list[i]) == suit && GetCardRank(list[i]) != level) return 1;
+    return 0;
+}
+
+int CLevelUpRules::IsValidBottom(const int* chosen, const int* dealtBottom, int n, int trumpSuit, int level)
+{
+    if (!chosen || !dealtBottom || n <= 0 || n != m_bottomCards) return 0;
+    for (int i = 0; i < n; ++i)
+        if (CardIndexOf(chosen[i]) < 0) return 0;
+    if (!NoDuplicates(chosen, n)) return 0;
+    // A bottom without a plain trump stays as it was dealt.
+    if (!HasPlainCardOfSuit(dealtBottom, n, trumpSuit, level)) return SameValueSet(chosen, n, dealtBottom, n) ? 1 : 0;
+    for (int i = 0; i < n; ++i)
+        if (GetCardSuit(chosen[i]) != kSuitJokers && GetCardRank(chosen[i]) == level) return 0;
+    return 1;
+}
+
+int CLevelUpRules::AutoChooseBury(int chair, int* out32)
+{
+    if (!out32) return 0;
+    FillMinusOne(out32, kBottomListSize);
+    int hand[kHandListSize];
+    const int held = GetHandCards(chair, hand, kHandListSize);
+    const int wanted = m_bottomCards;
+    int chosen = 0;
+    // First the cards that are no trump at all, in record order.
+    for (int i = 0; i < held && chosen < wanted; ++i) {
+        const int suit = GetCardSuit(hand[i]);
+        if (suit != kSuitJokers && suit != m_trumpSuit && GetCardRank(hand[i]) != m_level) out32[chosen++] = hand[i];
+    }
+    // Then plain trumps; jokers only when there is no trump suit. Never a level card.
+    for (int i = 0; i < held && chosen < wanted; ++i) {
+        const int suit = GetCardSuit(hand[i]);
+        const bool plainTrump = m_trumpSuit == kSuitJokers
+                                    ? suit == kSuitJokers
+                                    : suit == m_trumpSuit && GetCardRank(hand[i]) != m_level;
+        if (plainTrump) out32[chosen++] = hand[i];
+    }
+    return chosen;
+}
+
+int CLevelUpRules::BuryBottom(BuryRequest* request)
+{
+    if (!request) return 0;
+    // Only the banker, and only while burying: another client's automatic
+    // bury after a time-out must not take a second eight cards.
+    if (!(m_status & TableStatus::kBurying) || !IsValidChair(m_banker) || request->chair != m_banker) {
+        LogWrite("bury of chair %d refused: the banker is chair %d (status 0x%x)", request->chair, m_banker, m_status);
+        return 0;
+    }
+    const int n = m_bottomCards;
+    const int noPlainTrump = HasPlainCardOfSuit(m_bottom, n, m_trumpSuit, m_level) ? 0 : 1;
+    int codes[kBottomListSize];
+    FillMinusOne(codes, kBottomListSize);
+    if (request->marker == kAutoChoiceMarker) {
+        if (noPlainTrump)
+            std::copy(m_bottom, m_bottom + n, codes);
+        else
+            AutoChooseBury(m_banker, codes);
+    } else {
+        // The eight codes only; the zeros after them are no cards.
+        std::copy(request->codes, request->codes + n, codes);
+    }
+    if (!IsValidBottom(codes, m_bottom, n, m_trumpSuit, m_level)) return 0;
+    if (!HasCardsN(m_banker, codes, n)) {
+        LogWrite("bury of chair %d refused: the cards are not in the banker's hand", request->chair);
+        return 0;
+    }
+    std::copy(codes, codes + kBottomListSize, request->codes);
+    if (!TakeBuriedCards(request)) return 0;
+    m_bottomNoPlainTrump = noPlainTrump;
+    AfterBuryPhase();
+    FirstToActAfterBury();
+    return 1;
+}
+
+int CLevelUpRules::AfterBuryPhase()
+{
+    ClearStatusBits(TableStatus::kBurying);
+    if (!m_bottomNoPlainTrump && BottomHasExchangeableCard(*this, m_bottom, m_bottomCards, m_trumpSuit, m_level))
+        return SetStatusBits(TableStatus::kExchange);
+    return SetStatusBits(TableStatus::kPlaying);
+}
+
+int CLevelUpRules::FirstToActAfterBury()
+{
+    // The banker leads at once, or the chair after it opens the exchange round.
+    SetCurrentChair((m_status & TableStatus::kPlaying) ? m_banker : NextChair(m_banker));
+    return m_currentChair;
+}
+
+int CLevelUpRules::IsExchangePairAllowed(int givenCode, int takenCode, int /*trumpSuit*/, int /*level*/)
+{
+    if (GetCardSuit(givenCode) != kSuitJokers) return 0;
+    const int suit = GetCardSuit(takenCode);
+    if (suit < 0 || suit >= kSuitJokers) return 0;
+    const int rank = GetCardRank(takenCode);
+    return rank >= kRankTwo && rank <= kRankNine && CardPoints(takenCode) == 0 ? 1 : 0;
+}
+
+int CLevelUpRules::CheckExchangeSets(const int* givenList, const int* takenList, int n, int trumpSuit, int level)
+{
+    if (!givenList || !takenList || n <= 0 || n > kPlayListSize) return 0;
+    int given[kExchangeListSize];
+    int taken[kExchangeListSize];
+    int givenCount = 0;
+    int takenCount = 0;
+    if (!CollectCards(*this, givenList, n, given, kExchangeListSize, &givenCount) ||
+        !CollectCards(*this, takenList, n, taken, kExchangeListSize, &takenCount))
+        return 0;
+    if (givenCount == 0 || givenCount != takenCount) return 0;
+    if (!NoDuplicates(given, givenCount) || !NoDuplicates(taken, takenCount)) return 0;
+    for (int i = 0; i < givenCount; ++i)
+        if (!IsExchangePairAllowed(given[i], taken[i], trumpSuit, level)) return 0;
+    return 1;
+}
+
+int CLevelUpRules::CanExchange(int chair, int given, const int* givenList, const int* takenList)
+{
+    // Only the chair whose turn it is: the other clients also send a pass for
+    // a chair whose time ran out, and one turn must not pass twice.
+    if (!(m_status & TableStatus::kExchange) || !IsValidChair(chair) || chair != m_currentChair ||
+        chair == m_banker) {
+        LogWrite("exchange of chair %d refused: the turn is chair %d's (status 0x%x)", chair, m_currentChair,
+                 m_status);
+        return 0;
+    }
+    if (given == 0) return 1;
+    if (m_bottomNoPlainTrump) return 0;
+    if (!givenList || !takenList || given < 0 || given > kExchangeListSize) return 0;
+    const int n = kExchangeListSize;
+    // The count is the number of cards given; a taken card comes out of the
+    // bottom once, or the chair's counts would hold a card it never got.
+    if (CountNonNegative(givenList, n) != given || !HasCardsN(chair, givenList, n) || !NoDuplicates(takenList, n)) {
+        LogWrite("exchange of chair %d refused: %d cards given are not those of its hand", chair, given);
+        return 0;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (takenList[i] != kNoCard && StateOf(takenList[i]) != kCardInBottom) {
+            LogWrite("exchange of chair %d refused: card %d is not in the bottom", chair, takenList[i]);
+            return 0;
+        }
+    }
+    if (!CheckExchangeSets(givenList, takenList, n, m_trumpSuit, m_level)) return 0;
+
+    for (int i = 0; i < n; ++i) {
+        CardOwnerEntry* r = m_records.GetAt(RecordIndexOf(givenList[i]));
+        if (!r) continue;
+        DecrementCard(chair, givenList[i]);
+        r->state = kCardInBottom;
+        r->owner = m_banker;
+    }
+    for (int i = 0; i < n; ++i) {
+        CardOwnerEntry* r = m_records.GetAt(RecordIndexOf(takenList[i]));
+        if (!r) continue;
+        IncrementCard(chair, takenList[i]);
+        r->state = kCardInHand;
+        r->owner = chair;
+    }
+    FillMinusOne(m_bottom, kBottomListSize);
+    int inBottom = 0;
+    for (const CardOwnerEntry& r : m_records)
+        if (r.state == kCardInBottom && inBottom < kBottomListSize) m_bottom[inBottom++] = r.code;
+    return 1;
+}
+
+int CLevelUpRules::ExchangePhaseAfterStep()
+{
+    if (!(m_status & TableStatus::kExchange)) return m_status;
+    ClearStatusBits(TableStatus::kExchange);
+    const int next = NextChair(m_currentChair);
+    if (IsValidChair(next) && next != m_banker && BottomHasExchangeableCard(*this, m_bottom, m_bottomCards, m_trumpSuit, m_level))
+        return SetStatusBits(TableStatus::kExchange);
+    return SetStatusBits(TableStatus::kPlaying);
+}
+
+int CLevelUpRules::NextExchangeTurn()
+{
+    if (m_status & TableStatus::kExchange) {
+        SetCurrentChair(NextChair(m_currentChair));
+    } else if (m_status & TableStatus::kPlaying) {
+        // The round is over: the banker leads, and the hands as dealt are kept.
+        SetCurrentChair(m_banker);
+        CatchTableCardInfo();
+    }
+    return m_currentChair;
 }

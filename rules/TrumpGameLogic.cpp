@@ -5,7 +5,9 @@
 
 #include "transport/Log.h"
 #include "rules/CardLists.h"
+#include "rules/GameRequests.h"
 #include "rules/RuleFlags.h"
+#include "rules/RulesRandom.h"
 #include "rules/TableRecords.h"
 
 CTrumpGameLogic::CTrumpGameLogic(int roomId, int tableNumber, int levelIndexFactor, int chairCount, int ruleFlags,
@@ -816,20 +818,9 @@ int CTrumpGameLogic::GetPlayOf(int /*chair*/, int* /*out64*/) { return 0; }
 int CTrumpGameLogic::TrumpRankOfHand() { return 0; }
 int CTrumpGameLogic::InitLevels() { return 0; }
 int CTrumpGameLogic::LevelForNewHand(const RoundResultRecord* /*previous*/, int /*word*/) { return 0; }
-int CTrumpGameLogic::EnterBuryPhase() { return 0; }
-int CTrumpGameLogic::AfterBuryPhase() { return 0; }
-int CTrumpGameLogic::FirstToActAfterCalling() { return 0; }
-int CTrumpGameLogic::FirstToActAfterBury() { return 0; }
 int CTrumpGameLogic::BottomPoints(const int* /*bottom8*/) { return 0; }
 int CTrumpGameLogic::TrickWinner() { return 0; }
 int CTrumpGameLogic::DefendersPoints() { return 0; }
-int CTrumpGameLogic::CheckTrumpCall(const CallTrumpRequest* /*request*/) { return 0; }
-int CTrumpGameLogic::EndTrumpCalling() { return 0; }
-int CTrumpGameLogic::CompareCallKinds(int /*suitA*/, int /*suitB*/) { return 0; }
-int CTrumpGameLogic::BankerAfterCalling() { return 0; }
-int CTrumpGameLogic::BuryBottom(BuryRequest* /*request*/) { return 0; }
-int CTrumpGameLogic::GiveBottomToBanker() { return 0; }
-int CTrumpGameLogic::TakeBuriedCards(const BuryRequest* /*request*/) { return 0; }
 int CTrumpGameLogic::CheckFollowPlay(const int* /*hand*/, int /*n*/, const int* /*play*/, int /*playCount*/,
                                      int /*leadClass*/, int /*leadCount*/, const int* /*lead*/, int /*trumpSuit*/,
                                      int /*level*/) { return 0; }
@@ -925,4 +916,238 @@ int CTrumpGameLogic::FillResultRecord(RoundResultRecord* result, int word1, int 
     level.nextBanker = NextBanker(result, word1, defendersWentUp);
 
     return CCardGameLogic::FillResultRecord(result, word1, word2);
+}
+
+// Trump calling, burying and the exchange round.
+
+namespace {
+
+// The refusal texts of the server's call judging.
+constexpr const char* kCallFailedText = " 反叫或者补叫失败。 chair %ld call main failed.";
+constexpr const char* kNoLaterCallText = " 不允许补叫或反主，叫主失败。 chair %ld call main failed.";
+constexpr const char* kNoReinforceText = " 不允许补叫，补叫失败。 chair %ld call main failed.";
+constexpr const char* kNoOwnOverturnText = " 不允许反自己，反叫失败。 chair %ld call main failed.";
+
+// Bit of the new-hand mode: the previous hand ended with a chair stopped at the ace.
+constexpr int kModeStoppedAtAce = 0x2;
+
+static_assert(kBuryRequestCodes == kBottomListSize, "a bury request carries the whole bottom area");
+
+}  // namespace
+
+int CTrumpGameLogic::CheckCallRequest(const CallTrumpRequest* request)
+{
+    if (!request) return 0;
+    const int chair = request->chair;
+    if (!(m_status & TableStatus::kCalling) || !IsValidChair(chair)) {
+        LogWrite("trump call of chair %d refused: no calling open for it (status 0x%x)", chair, m_status);
+        return 0;
+    }
+    const int count = request->count;
+    if (count == 0) return 1;   // a pass or the end of calling shows no card
+    // One twin field: a call shows one card or both copies of it.
+    if (count < 0 || count > m_packs || count > 2) {
+        LogWrite("trump call of chair %d refused: %d cards shown", chair, count);
+        return 0;
+    }
+    const int code = request->code;
+    const int suit = GetCardSuit(code);
+    const int rank = GetCardRank(code);
+    if (CardIndexOf(code) < 0 || request->suit != suit || request->rank != rank || !IsInHand(chair, code)) {
+        LogWrite("trump call of chair %d refused: card %d (suit %d, rank %d) is not held as claimed", chair, code,
+                 request->suit, request->rank);
+        return 0;
+    }
+    const int twin = request->twin;
+    bool twinSound;
+    if (count == 1) {
+        twinSound = twin == kNoCard || (twin == kAutoChoiceMarker && request->endMarker == kAutoChoiceMarker);
+    } else {
+        twinSound = CardIndexOf(twin) >= 0 && twin != code && GetCardSuit(twin) == suit &&
+                    GetCardRank(twin) == rank && IsInHand(chair, twin);
+    }
+    if (!twinSound) {
+        LogWrite("trump call of chair %d refused: %d cards of card %d shown with twin %d", chair, count, code, twin);
+        return 0;
+    }
+    return 1;
+}
+
+int CTrumpGameLogic::CheckTrumpCall(const CallTrumpRequest* request)
+{
+    if (!CheckCallRequest(request)) return 0;
+    const int chair = request->chair;
+    const int count = request->count;
+    if (count == 0) {
+        if (!(m_chairState[chair] & ChairState::kCallingDone)) {
+            m_chairState[chair] |= ChairState::kCallingDone;
+            ++m_finishedCalling;
+        }
+        return 1;
+    }
+
+    const int suit = GetCardSuit(request->code);
+    const int rank = GetCardRank(request->code);
+    const bool jokerCallAllowed = (m_ruleFlags & RuleFlags::kJokerCall) && count >= m_packs;
+    const long logChair = chair;
+    if (IsValidChair(m_callingChair)) {
+        const TrumpCallEntry& standing = m_calls[m_callingChair];
+        if (m_ruleFlags & RuleFlags::kNoCallAfterStanding) {
+            LogWrite(kNoLaterCallText, logChair);
+            LogWrite(kCallFailedText, logChair);
+            return 0;
+        }
+        if (chair == m_callingChair) {
+            if (suit == standing.suit && !(m_ruleFlags & RuleFlags::kReinforceOwnCall)) {
+                LogWrite(kNoReinforceText, logChair);
+                LogWrite(kCallFailedText, logChair);
+                return 0;
+            }
+            if (suit != standing.suit && !(m_ruleFlags & RuleFlags::kOverturnOwnCall)) {
+                LogWrite(kNoOwnOverturnText, logChair);
+                LogWrite(kCallFailedText, logChair);
+                return 0;
+            }
+        }
+        bool accepted = false;
+        if (count > standing.count) {
+            accepted = suit != kSuitJokers || jokerCallAllowed;
+        } else if (count == standing.count && count > 1) {
+            if (suit != kSuitJokers)
+                accepted = (m_ruleFlags & RuleFlags::kOverturnLowerSuit) && CompareCallKinds(suit, standing.suit) > 0;
+            else   // big jokers overturn small ones
+                accepted = jokerCallAllowed && (standing.suit != kSuitJokers || standing.rank < rank);
+        }
+        if (!accepted) {
+            LogWrite(kCallFailedText, logChair);
+            return 0;
+        }
+    } else if (suit == kSuitJokers && !jokerCallAllowed) {
+        // Jokers call only where the rules allow it, first call or not.
+        LogWrite(kCallFailedText, logChair);
+        return 0;
+    }
+
+    m_callingChair = chair;
+    TrumpCallEntry& entry = m_calls[chair];
+    entry.code = request->code;
+    entry.suit = suit;
+    entry.rank = rank;
+    entry.count = count;
+    entry.second = request->twin;
+    return 1;
+}
+
+int CTrumpGameLogic::CompareCallKinds(int suitA, int suitB)
+{
+    return suitA > suitB ? 1 : (suitA < suitB ? -1 : 0);
+}
+
+int CTrumpGameLogic::EndTrumpCalling()
+{
+    // Calling closes once: closing again would hand the bottom over twice.
+    if (!(m_status & TableStatus::kCalling) || m_finishedCalling < m_chairCount) return 0;
+    if (!IsValidChair(m_callingChair)) {
+        m_trumpSuit = RandomBelow(4);
+        m_callCount = 0;
+    } else {
+        m_trumpSuit = m_calls[m_callingChair].suit;
+        m_callCount = m_calls[m_callingChair].count;
+        const int banker = BankerAfterCalling();
+        if (IsValidChair(banker) && banker != m_banker) {
+            m_banker = banker;
+            // The teams follow the new banker, so the banker's team stays the banker side.
+            AssignTeams();
+        }
+    }
+    EnterBuryPhase();
+    FirstToActAfterCalling();
+    GiveBottomToBanker();
+    return 1;
+}
+
+int CTrumpGameLogic::BankerAfterCalling()
+{
+    if (!IsValidChair(m_callingChair)) return m_banker;
+    // The first hand's banker is only drawn for the deal; the call decides it.
+    if (m_roundNumber <= 1 || (m_newHandMode & kModeStoppedAtAce)) return m_callingChair;
+    return m_banker;
+}
+
+int CTrumpGameLogic::EnterBuryPhase()
+{
+    ClearStatusBits(TableStatus::kCalling);
+    return SetStatusBits(TableStatus::kBurying);
+}
+
+int CTrumpGameLogic::FirstToActAfterCalling()
+{
+    BankerActs();
+    return m_currentChair;
+}
+
+int CTrumpGameLogic::GiveBottomToBanker()
+{
+    const int cards = m_records.GetSize();
+    if (!IsValidChair(m_banker) || cards != m_cards || m_bottomCards <= 0 || m_bottomCards > cards) return 0;
+    int moved = 0;
+    for (int i = cards - m_bottomCards; i < cards; ++i) {
+        CardOwnerEntry* r = m_records.GetAt(i);
+        // Only cards still in the deck: the bottom is handed over once.
+        if (!r || r->state != kCardInDeck || !IncrementCard(m_banker, r->code)) continue;
+        r->state = kCardInHand;
+        r->owner = m_banker;
+        ++moved;
+    }
+    return moved;
+}
+
+int CTrumpGameLogic::AfterBuryPhase()
+{
+    ClearStatusBits(TableStatus::kBurying);
+    return SetStatusBits(TableStatus::kPlaying);
+}
+
+int CTrumpGameLogic::FirstToActAfterBury()
+{
+    BankerActs();
+    return m_currentChair;
+}
+
+int CTrumpGameLogic::BuryBottom(BuryRequest* request)
+{
+    if (!request) return 0;
+    if (!(m_status & TableStatus::kBurying) || !IsValidChair(m_banker) || request->chair != m_banker) {
+        LogWrite("bury of chair %d refused: the banker is chair %d (status 0x%x)", request->chair, m_banker, m_status);
+        return 0;
+    }
+    if (!TakeBuriedCards(request)) return 0;
+    AfterBuryPhase();
+    FirstToActAfterBury();
+    return 1;
+}
+
+int CTrumpGameLogic::TakeBuriedCards(const BuryRequest* request)
+{
+    if (!request || !IsValidChair(m_banker)) return 0;
+    const int n = m_bottomCards;
+    // Only the bottom's own places count: past them the sender's record holds
+    // zeros, and a zero would read as the two of diamonds.
+    int codes[kBottomListSize];
+    FillMinusOne(codes, kBottomListSize);
+    std::copy(request->codes, request->codes + n, codes);
+    // All or nothing: every card must be a different card of the banker's hand.
+    if (CountNonNegative(codes, n) != n || !HasCardsN(m_banker, codes, n)) {
+        LogWrite("bury of chair %d refused: the cards are not %d cards of the banker's hand", request->chair, n);
+        return 0;
+    }
+    for (int i = 0; i < n; ++i) {
+        CardOwnerEntry* r = m_records.GetAt(RecordIndexOf(codes[i]));
+        if (!r) continue;   // held, so never
+        DecrementCard(m_banker, codes[i]);
+        r->state = kCardInBottom;
+        r->owner = m_banker;
+    }
+    std::copy(codes, codes + kBottomListSize, m_bottom);
+    return 1;
 }
