@@ -1,13 +1,14 @@
 #include "rules/PlatformProfile.h"
 
+#include <algorithm>
 #include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <unistd.h>
-#include "rules/ProfileReader.h"
 #endif
+#include "rules/ProfileReader.h"
 
 namespace {
 
@@ -67,5 +68,37 @@ int ReadPrivateProfileInt(const char* section, const char* key, int defaultValue
     return static_cast<int>(GetPrivateProfileIntA(section, key, defaultValue, path));
 #else
     return ReadProfileInt(section, key, defaultValue, path);
+#endif
+}
+
+size_t ReadPrivateProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                                size_t size, const char* path)
+{
+    if (!buffer || size == 0) return 0;
+    buffer[0] = 0;
+    if (!section || !key || !path || !*path) return ReadProfileString(section, key, defaultValue, buffer, size, nullptr);
+#ifdef _WIN32
+    // The call takes a DWORD size; a settings value never needs more.
+    const DWORD capacity = size > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<DWORD>(size);
+    // A value cut inside a double-byte character can come back with a byte left
+    // unwritten or half a character: start from zeros and keep only whole ones.
+    std::fill(buffer, buffer + capacity, '\0');
+    DWORD got = GetPrivateProfileStringA(section, key, defaultValue ? defaultValue : "", buffer, capacity, path);
+    if (got >= capacity) got = capacity - 1;
+    size_t whole = 0;
+    while (whole < got && buffer[whole] != 0) {
+        const unsigned char lead = static_cast<unsigned char>(buffer[whole]);
+        if (lead < 0x81 || lead == 0xFF) {
+            ++whole;
+            continue;
+        }
+        const unsigned char trail = whole + 1 < got ? static_cast<unsigned char>(buffer[whole + 1]) : 0;
+        if (trail < 0x40 || trail == 0x7F || trail == 0xFF) break;
+        whole += 2;
+    }
+    std::fill(buffer + whole, buffer + capacity, '\0');
+    return whole;
+#else
+    return ReadProfileString(section, key, defaultValue, buffer, size, path);
 #endif
 }

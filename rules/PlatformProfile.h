@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 // The few platform calls of the rules: where the program lives and how an
@@ -11,3 +12,8 @@ char PathSeparator();
 
 // GetPrivateProfileIntA on Windows, ReadProfileInt elsewhere.
 int ReadPrivateProfileInt(const char* section, const char* key, int defaultValue, const char* path);
+
+// GetPrivateProfileStringA on Windows, ReadProfileString elsewhere: at most
+// size - 1 bytes, always terminated; returns the bytes copied.
+size_t ReadPrivateProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                                size_t size, const char* path);

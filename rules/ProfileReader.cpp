@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -168,19 +169,19 @@ uint32_t ParseNumber(const Text& s)
     return minus ? 0u - total : total;
 }
 
-// The value as the platform copies it into its buffer: one pair of matching
-// quotes goes; when the value fits the buffer with its closing quote, that
-// last character is dropped.
-Text CopyValue(Span value)
+// The value as the platform copies it into a buffer of that many characters:
+// one pair of matching quotes goes; when the value fits the buffer with its
+// closing quote, that last character is dropped.
+Text CopyValue(Span value, size_t buffer = kValueBuffer)
 {
     bool quoted = false;
     if (value.size() >= 2 && (*value.begin == '\'' || *value.begin == '"') && value.end[-1] == *value.begin) {
         quoted = true;
         ++value.begin;
     }
-    size_t length = value.size() < kValueBuffer - 1 ? value.size() : kValueBuffer - 1;
+    size_t length = value.size() < buffer - 1 ? value.size() : buffer - 1;
     Text copy(value.begin, value.begin + length);
-    if (quoted && kValueBuffer >= value.size() && !copy.empty()) copy.pop_back();
+    if (quoted && buffer >= value.size() && !copy.empty()) copy.pop_back();
     return copy;
 }
 
@@ -203,15 +204,16 @@ bool ReadFile(const char* path, std::string& bytes)
     return ok;
 }
 
-}  // namespace
-
-int ReadProfileInt(const char* section, const char* key, int defaultValue, const char* path)
+// Finds the value of a key; false when the file, section or key is missing or
+// the key's first line has no '='. text keeps the decoded file that value
+// points into.
+bool FindValue(const char* section, const char* key, const char* path, Text& text, Span& value)
 {
-    if (!section || !key || !path) return defaultValue;
+    if (!section || !key || !path) return false;
     std::string bytes;
-    if (!ReadFile(path, bytes)) return defaultValue;
+    if (!ReadFile(path, bytes)) return false;
 
-    const Text text = DecodeFile(bytes);
+    text = DecodeFile(bytes);
     const Text wantSection = TrimmedQuery(section);
     const Text wantKey = TrimmedQuery(key);
 
@@ -231,7 +233,7 @@ int ReadProfileInt(const char* section, const char* key, int defaultValue, const
             while (close > line.begin && *close != ']') --close;
             if (close > line.begin) {
                 // Only the first section of a name is searched.
-                if (inSection) return defaultValue;
+                if (inSection) return false;
                 inSection = SameName(Trim(CutAtNul({line.begin + 1, close})), wantSection);
                 continue;
             }
@@ -243,10 +245,68 @@ int ReadProfileInt(const char* section, const char* key, int defaultValue, const
         Span name = CutAtNul(Trim({line.begin, equals}));
         if (!SameName(name, wantKey)) continue;
         // The first key of a name decides, even one without a value.
-        if (equals == line.end) return defaultValue;
-        Text value = CopyValue(CutAtNul(Trim({equals + 1, line.end})));
-        if (value.empty()) return defaultValue;
-        return static_cast<int>(ParseNumber(value));
+        if (equals == line.end) return false;
+        value = CutAtNul(Trim({equals + 1, line.end}));
+        return true;
     }
-    return defaultValue;
+    return false;
+}
+
+// The bytes of one character in code page 936; a character of a Unicode file
+// that is not ASCII has no such bytes here and becomes '?'.
+size_t EncodeAnsi(Char c, char out[2])
+{
+    if (c < 0x80) {
+        out[0] = static_cast<char>(c);
+        return 1;
+    }
+    if ((c & ~Char(0xFFFF)) == kAnsiTag) {
+        if (c > (kAnsiTag | 0xFF)) {
+            out[0] = static_cast<char>((c >> 8) & 0xFF);
+            out[1] = static_cast<char>(c & 0xFF);
+            return 2;
+        }
+        out[0] = static_cast<char>(c & 0xFF);
+        return 1;
+    }
+    out[0] = '?';
+    return 1;
+}
+
+}  // namespace
+
+int ReadProfileInt(const char* section, const char* key, int defaultValue, const char* path)
+{
+    Text text;
+    Span value{nullptr, nullptr};
+    if (!FindValue(section, key, path, text, value)) return defaultValue;
+    Text copy = CopyValue(value);
+    if (copy.empty()) return defaultValue;
+    return static_cast<int>(ParseNumber(copy));
+}
+
+size_t ReadProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                         size_t size, const char* path)
+{
+    if (!buffer || size == 0) return 0;
+    Text text;
+    Span value{nullptr, nullptr};
+    Text chars;
+    if (FindValue(section, key, path, text, value)) {
+        chars = CopyValue(value, size);
+    } else if (defaultValue) {
+        // The default loses its trailing blanks and nothing else.
+        AppendAnsi(chars, reinterpret_cast<const unsigned char*>(defaultValue), std::strlen(defaultValue));
+        while (!chars.empty() && IsSpace(chars.back())) chars.pop_back();
+    }
+    size_t length = 0;
+    for (Char c : chars) {
+        char bytes[2];
+        size_t n = EncodeAnsi(c, bytes);
+        // A double-byte character that does not fit is left out whole.
+        if (length + n > size - 1) break;
+        for (size_t i = 0; i < n; ++i) buffer[length++] = bytes[i];
+    }
+    buffer[length] = 0;
+    return length;
 }
