@@ -1,0 +1,108 @@
+#pragma once
+// The project's own game server on 127.0.0.1, built from the client's wire code and
+// request records. It takes the hello of each client, reassembles the framed
+// requests, checks every frame and every framework request's size and wait flag,
+// and answers as it is told: a reply code with data, a 60031 text, or nothing.
+// Anything malformed is a failure: reported, and the client is dropped.
+//
+// One thread serves every client; answers are chosen and sent on it.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/testserver/ServerAnswers.h"
+#include "transport/GameRequestRecords.h"
+#include "transport/HzqTransform.h"
+#include "transport/SocketApi.h"
+#include "transport/WireFormat.h"
+
+namespace testserver {
+
+struct ServerRequest {
+    int client = 0;  // 1, 2, ... in the order the clients came
+    int32_t sequence = 0;
+    bool needReply = false;
+    int32_t code = 0;
+    Bytes data;
+};
+
+class CTestGameServer {
+public:
+    // The transport key is copied; messages are AES-enciphered both ways.
+    explicit CTestGameServer(const uint8_t (&key)[kTransportKeyBytes]);
+    ~CTestGameServer();
+    CTestGameServer(const CTestGameServer&) = delete;
+    CTestGameServer& operator=(const CTestGameServer&) = delete;
+
+    // Listens on 127.0.0.1:port (0: a free port) and starts serving.
+    bool Start(std::uint16_t port = 0);
+    void Stop();
+    std::uint16_t Port() const { return m_port; }
+
+    // What the server answers (any thread).
+    ServerAnswers& Answers() { return m_answers; }
+
+    // Called on the server's thread with each failure's text.
+    void SetFailureHandler(std::function<void(const std::string&)> handler);
+    // Called on the server's thread with each well-formed request.
+    void SetRequestHandler(std::function<void(const ServerRequest&)> handler);
+
+    // Observations; the waits are bounded.
+    bool WaitForClients(int count, int timeoutMs);
+    bool WaitForRequests(std::size_t count, int timeoutMs);
+    std::vector<ServerRequest> Requests() const;
+    std::vector<std::string> Failures() const;
+    int Clients() const;
+    // The last keep-alive received, and how many came.
+    KeepAliveRecord LastKeepAlive() const;
+    int KeepAlives() const;
+
+private:
+    struct Client;
+
+    void Run();
+    void Accept();
+    void Read(Client& client);
+    void HandleRequest(Client& client, ServerRequest request);
+    // The size and wait flag of a framework request; empty when they are right.
+    std::string CheckRequest(const ServerRequest& request) const;
+    void SendReply(Client& client, int32_t sequence, const ServerAnswer& answer);
+    void Fail(Client* client, const std::string& text);
+    void DropDeadClients();
+
+    uint8_t m_key[kTransportKeyBytes] = {};
+    StageSettings m_stages;
+    ServerAnswers m_answers;
+
+    SocketHandle m_listener = kInvalidSocket;
+    SocketHandle m_wakeRead = kInvalidSocket;
+    SocketHandle m_wakeWrite = kInvalidSocket;
+    std::uint16_t m_port = 0;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+
+    // The server's thread only.
+    std::vector<std::unique_ptr<Client>> m_clients;
+    int m_nextClient = 0;
+
+    mutable std::mutex m_lock;  // what follows
+    std::condition_variable m_changed;
+    std::function<void(const std::string&)> m_onFailure;
+    std::function<void(const ServerRequest&)> m_onRequest;
+    std::vector<ServerRequest> m_requests;
+    std::vector<std::string> m_failures;
+    int m_clientCount = 0;
+    KeepAliveRecord m_lastKeepAlive{};
+    int m_keepAlives = 0;
+};
+
+}  // namespace testserver
