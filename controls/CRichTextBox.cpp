@@ -41,6 +41,13 @@ void CRichTextBox::SetAutoUrlDetect(BOOL enable)
     SetAutoURLDetect(enable);
 }
 
+void CRichTextBox::PreSubclassWindow()
+{
+    CRichEditCtrl::PreSubclassWindow();
+    // A long session's chat would otherwise stop showing new lines.
+    LimitText(kTextLimit);
+}
+
 void CRichTextBox::SetDefaultFont()
 {
     // The control keeps using the old font until it has the new one.

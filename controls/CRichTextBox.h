@@ -28,6 +28,9 @@ public:
     // The box's own font, 9-point "宋体" of the GB2312 character set.
     void SetDefaultFont();
 
+    // Raised text limit: the control's default stops appending after 32,767 characters.
+    static constexpr long kTextLimit = 0x7FFFFFFE;
+
     // Appends a markup text and scrolls. S_OK, or the status of a face picture that
     // could not be made: then what was appended before it stays and the rest of the
     // text is left out (logged).
@@ -38,6 +41,7 @@ public:
     size_t GetLinkCount() const { return m_links.GetCount(); }
 
 protected:
+    void PreSubclassWindow() override;
     HRESULT AppendRun(const ChatRun& run, const CHARFORMATA& defaults);
     // Face picture n at the end of the text; a missing or unreadable file is skipped.
     HRESULT InsertFace(int number);

@@ -332,3 +332,11 @@ TEST_F(RichText, EveryAppendScrollsToTheEndAlsoAfterTheUserScrolledUp)
     box.SendMessage(WM_VSCROLL, SB_BOTTOM);
     EXPECT_EQ(box.GetFirstVisibleLine(), after);
 }
+
+TEST_F(RichText, ALongSessionKeepsAppendingPastTheControlsDefaultLimit)
+{
+    EXPECT_EQ(box.GetLimitText(), CRichTextBox::kTextLimit);
+    const std::string line(99, 'x');
+    for (int i = 0; i < 400; ++i) ASSERT_EQ(box.AppendMarkup(line + "\r\n"), S_OK);
+    EXPECT_GT(box.GetTextLength(), 32767);
+}
