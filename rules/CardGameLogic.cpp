@@ -867,7 +867,14 @@ int CCardGameLogic::FillResultRecord(RoundResultRecord* result, int word1, int w
     return CTableLogic::FillResultRecord(result, word1, word2);
 }
 
-int CCardGameLogic::CountMatchEvents(const RoundResultRecord* /*previous*/, int /*word*/) { return 0; }
+int CCardGameLogic::CountMatchEvents(const RoundResultRecord* previous, int /*word*/)
+{
+    // Every arrival at the ace in the previous hand ends a circuit of the match.
+    if (previous && previous->level.aceArrivals > 0)
+        m_matchCounter = static_cast<int>(
+            std::min<int64_t>(int64_t(m_matchCounter) + previous->level.aceArrivals, INT32_MAX));
+    return m_matchCounter;
+}
 int CCardGameLogic::FillAutoPlay(PlayCardsRequest* /*request*/) { return 0; }
 int CCardGameLogic::AfterPlayStatus() { return 0; }
 int CCardGameLogic::AdvanceTurn() { return 0; }

@@ -186,32 +186,388 @@ int CLevelUpRules::GetStartInfoSize() { return 240; }
 int CLevelUpRules::GetResultSize() { return 1416; }
 int CLevelUpRules::BottomMultiplier(const int* /*lastTrickPlay*/) { return 0; }
 
-// The game's checks, records and settlement: not built yet.
-int CLevelUpRules::MustContinueMatch(const RoundResultRecord* /*result*/) { return 0; }
-int CLevelUpRules::CanRestart() { return 0; }
-int CLevelUpRules::AssignTeams() { return 0; }
-int CLevelUpRules::IsSameTeam(int /*chairA*/, int /*chairB*/) { return 0; }
-int CLevelUpRules::ChooseBanker() { return 0; }
-int CLevelUpRules::BankerForNewHand(const RoundResultRecord* /*previous*/, int /*word*/) { return 0; }
-int CLevelUpRules::ComputeScoreDeltas(const RoundResultRecord* /*result*/, int /*word*/, int* /*outScoreDeltas*/,
-                                      int* /*outSilverDeltas*/) { return 0; }
-int CLevelUpRules::ApplyScoreProtection(const RoundResultRecord* /*result*/, int /*word*/, int* /*scoreDeltas*/,
-                                        int /*word2*/) { return 0; }
-int CLevelUpRules::IsMatchOver(int /*word*/, int /*matchLimit*/) { return 0; }
+// Points, levels, bankers and the end of a hand.
+
+namespace {
+
+// The bottom's places, and the places of a play its joker weights are counted from.
+constexpr int kBottomPointCards = 8;
+// Defenders' points that send the banker side back to the ace.
+constexpr int kCrushingPoints = 140;
+// End flags of the court rules and of the 140-point rule.
+constexpr int kJackRuleFlag = 0x10;
+constexpr int kQueenRuleFlag = 0x20;
+constexpr int kKingRuleFlag = 0x40;
+constexpr int kCrushingFlag = 0x80;
+// Flag words of the players: every one asks for a random first level; score protection allowed.
+constexpr int kRandomFirstLevelFlag = 0x10;
+constexpr int kScoreProtectFlag = 0x800;
+// Score units of a finished circuit in the least-rank match.
+constexpr int kCircuitUnits = 20;
+constexpr int kCircuitUnitsWithBouts = 5;
+// Team factors of the least-rank match.
+constexpr int kOwnFactorOfLeastRank = -15;
+constexpr int kOwnFactorBase = 5;
+constexpr int kLongWithoutAce = 5;
+constexpr int kVeryLongWithoutAce = 20;
+constexpr int kLongWithoutAceFactor = 5;
+
+// Levels in the order of the least-rank rules: the ace counts as 0.
+int AceAsZero(int level)
+{
+    return level == kRankAce ? 0 : level;
+}
+
+bool IsCourtOrTen(int level)
+{
+    return level >= kRankTen && level <= kRankKing;
+}
+
+bool IsCourt(int level)
+{
+    return level >= kRankJack && level <= kRankKing;
+}
+
+bool IsSingleOrPair(int type)
+{
+    return type == CardType::kSingle || type == CardType::kPair;
+}
+
+// A chair's play in the trick just closed: its cards into out (-1 filled)
+// and its type, 0 when it made none.
+int PlayOfChair(const int (*plays)[kPlayListSize], const int* playChairs, const int* playTypes, int count, int chair,
+                int* out)
+{
+    FillMinusOne(out, kPlayListSize);
+    if (chair < 0) return CardType::kInvalid;
+    for (int k = 0; k < count; ++k) {
+        if (playChairs[k] != chair) continue;
+        std::copy(plays[k], plays[k] + kPlayListSize, out);
+        return playTypes[k];
+    }
+    return CardType::kInvalid;
+}
+
+int ClampToInt(int64_t value)
+{
+    return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+int CLevelUpRules::AssignTeams()
+{
+    std::fill(std::begin(m_team), std::end(m_team), -1);
+    if (!ValidChair(m_banker)) {
+        LogWrite("table %d: no teams without a banker (chair %d)", m_tableNumber, m_banker);
+        return 0;
+    }
+    // The banker and the chair opposite against the other two.
+    const int partner = (m_banker + 2) % m_chairCount;
+    for (int chair = 0; chair < m_chairCount; ++chair) m_team[chair] = chair == m_banker || chair == partner ? 0 : 1;
+    return 2;
+}
+
+int CLevelUpRules::IsSameTeam(int chairA, int chairB)
+{
+    if (!ValidChair(chairA) || !ValidChair(chairB)) return 0;
+    return chairA == chairB || (m_team[chairA] >= 0 && m_team[chairA] == m_team[chairB]) ? 1 : 0;
+}
+
+int CLevelUpRules::ChooseBanker()
+{
+    // The first hand draws the banker; after that the deal passes by the results.
+    if (m_roundNumber <= 1) return CTableLogic::ChooseBanker();
+    return ValidChair(m_banker) ? m_banker : 0;
+}
+
+int CLevelUpRules::BankerForNewHand(const RoundResultRecord* previous, int /*word*/)
+{
+    if (previous && ValidChair(previous->level.nextBanker)) return previous->level.nextBanker;
+    return ValidChair(m_banker) ? m_banker : 0;
+}
+
+int CLevelUpRules::NextBanker(const RoundResultRecord* /*result*/, int /*word*/, int defendersWentUp)
+{
+    if (!ValidChair(m_banker)) return -1;
+    // In turn order from the banker: the first defender when they went up,
+    // else the banker's partner.
+    int chair = m_banker;
+    for (int step = 1; step < m_chairCount; ++step) {
+        chair = NextChair(chair);
+        if (!ValidChair(chair)) break;
+        const bool bankerSide = IsSameTeam(chair, m_banker) != 0;
+        if (defendersWentUp ? !bankerSide : bankerSide) return chair;
+    }
+    return m_banker;
+}
+
+int CLevelUpRules::TrumpRankOfHand()
+{
+    if (m_roundNumber > 1) {
+        m_randomTrumpRank = 0;
+        if (ValidChair(m_banker) && m_chairLevels[m_banker] >= kRankTwo && m_chairLevels[m_banker] <= kRankAce)
+            return m_chairLevels[m_banker];
+        return m_level;
+    }
+    // A match starts at the ace, or, when every player asks for it, at a
+    // random rank from two to ten kept for the whole hand.
+    if (!AllHaveFlag(m_chairFlags, m_chairCount, kRandomFirstLevelFlag)) return kRankAce;
+    if (m_randomTrumpRank < kRankTwo || m_randomTrumpRank > kRankTen) m_randomTrumpRank = DrawBelow(kRankTen) + 1;
+    return m_randomTrumpRank;
+}
+
+int CLevelUpRules::InitLevels()
+{
+    if (m_roundNumber > 1) return 1;
+    const int level = TrumpRankOfHand();
+    for (int chair = 0; chair < m_chairCount; ++chair) m_chairLevels[chair] = level;
+    return 1;
+}
+
+int CLevelUpRules::BottomPoints(const int* bottom8)
+{
+    if (!bottom8) return 0;
+    int points = 0;
+    for (int i = 0; i < kBottomPointCards; ++i) {
+        if (GetCardSuit(bottom8[i]) != kSuitJokers) continue;
+        points += GetCardRank(bottom8[i]) == kRankBigJoker ? 3 : 2;
+    }
+    return points;
+}
+
+int CLevelUpRules::LevelsFromPoints(RoundResultRecord* result, int /*word*/, int* outDefendersWentUp)
+{
+    int up = 0;
+    int levels = 0;
+    if (result) {
+        ResultLevelPart& part = result->level;
+        const int points = part.defendersPoints;
+        if (points >= m_pointsThreshold) up = 1;
+
+        // The last trick's winning play: a joker, or a level card at jack,
+        // queen or king, taken by the defenders lifts them whatever their points.
+        int play[kPlayListSize];
+        const int type = PlayOfChair(m_plays, m_playChairs, m_playTypes, m_chairCount, m_currentChair, play);
+        const int first = FirstValid(play, kPlayListSize);
+        const bool tookLast = part.defendersTookLastTrick != 0;
+        const bool liftingCard = GetCardSuit(first) == kSuitJokers ||
+                                 (GetCardSuit(first) >= 0 && GetCardRank(first) == m_level && IsCourt(m_level));
+        part.lastTrickRule = 0;
+        if (tookLast && (IsSingleOrPair(type) || type == CardType::kPairTractor) && liftingCard) {
+            up = 1;
+            part.lastTrickRule = 1;
+        }
+
+        if (!up) {
+            const int step = m_pointsPerLevel;
+            if (step <= 0)
+                levels = 0;
+            else if (points <= 0)
+                levels = m_pointsThreshold / step + 1;
+            else
+                levels = (m_pointsThreshold - points) / step + (points % step != 0 ? 1 : 0);
+        } else if (tookLast && IsSingleOrPair(type)) {
+            levels += BottomPoints(play);
+        }
+        const int bottomCount = BottomPoints(part.bottom);
+        levels += bottomCount;
+        if (up && bottomCount > 0) --levels;
+    }
+    if (outDefendersWentUp) *outDefendersWentUp = up;
+    return levels;
+}
+
+int CLevelUpRules::RaiseLevel(int chair, int steps, int* aceArrivals)
+{
+    if (!ValidChair(chair)) return 0;
+    int level = m_chairLevels[chair];
+    for (int i = 0; i < steps; ++i) {
+        level = level >= kRankAce || level < kRankTwo ? kRankTwo : level + 1;
+        if (level == kRankAce) {
+            if (aceArrivals) ++*aceArrivals;
+            if (m_ruleFlags & RuleFlags::kStopAtAce) break;
+            continue;
+        }
+        // Ten, jack, queen and king must each be played.
+        if (IsCourtOrTen(level)) break;
+    }
+    m_chairLevels[chair] = level;
+    return level;
+}
+
+int CLevelUpRules::AdvanceLevels(RoundResultRecord* result, int word, int* outDefendersWentUp, int* outAceArrivals)
+{
+    int up = 0;
+    int aces = 0;
+    if (result) {
+        int oldLevels[kMaxChairs];
+        std::copy(std::begin(m_chairLevels), std::end(m_chairLevels), oldLevels);
+        const int levels = LevelsFromPoints(result, word, &up);
+        for (int chair = 0; chair < m_chairCount; ++chair)
+            if ((IsSameTeam(chair, m_banker) != 0) != (up != 0)) RaiseLevel(chair, levels, &aces);
+        int64_t change = levels;
+
+        // A defender's single or pair of level cards at jack, queen or king
+        // sends the banker side back down.
+        const int drop = m_level == kRankJack ? 10 : m_level == kRankQueen ? 6 : m_level == kRankKing ? 3 : 0;
+        const int flag = m_level == kRankJack ? kJackRuleFlag : m_level == kRankQueen ? kQueenRuleFlag : kKingRuleFlag;
+        if (drop && up && ValidChair(m_currentChair) && !IsSameTeam(m_currentChair, m_banker)) {
+            int play[kPlayListSize];
+            const int type = PlayOfChair(m_plays, m_playChairs, m_playTypes, m_chairCount, m_currentChair, play);
+            const int first = FirstValid(play, kPlayListSize);
+            const int suit = GetCardSuit(first);
+            if (IsSingleOrPair(type) && suit >= 0 && suit != kSuitJokers && GetCardRank(first) == m_level) {
+                for (int chair = 0; chair < m_chairCount; ++chair) {
+                    if (!IsSameTeam(chair, m_banker)) continue;
+                    const int level = m_chairLevels[chair] - drop;
+                    m_chairLevels[chair] = level <= 0 ? kRankAce : level;
+                }
+                change += drop;
+                m_endFlags |= flag;
+            }
+        }
+
+        // A crushing defence: the banker side starts the circuit again.
+        if (result->level.defendersPoints >= kCrushingPoints) {
+            if (m_level != kRankAce) change += m_level;
+            m_endFlags |= kCrushingFlag;
+            for (int chair = 0; chair < m_chairCount; ++chair)
+                if (IsSameTeam(chair, m_banker)) m_chairLevels[chair] = kRankAce;
+        }
+
+        if (aces > 0) {
+            // A circuit is over: every chair starts the next one at the ace.
+            for (int chair = 0; chair < m_chairCount; ++chair) m_chairLevels[chair] = kRankAce;
+            m_handsSinceAce = 0;
+        } else {
+            for (int chair = 0; chair < m_chairCount; ++chair)
+                m_chairLevels[chair] = SettleLevel(oldLevels[chair], m_chairLevels[chair]);
+        }
+        result->level.levelChange = ClampToInt(std::max<int64_t>(change < 0 ? -change : change, 1));
+    }
+    if (outDefendersWentUp) *outDefendersWentUp = up;
+    if (outAceArrivals) *outAceArrivals = aces;
+    return aces;
+}
+
+int CLevelUpRules::LevelDistance(int levelA, int levelB)
+{
+    const int a = AceAsZero(levelA);
+    const int b = AceAsZero(levelB);
+    return a > b ? a - b : b - a;
+}
+
+// The end of a match.
+
+int CLevelUpRules::MustContinueMatch(const RoundResultRecord* result)
+{
+    if (result) {
+        const int next = result->level.nextBanker;
+        const bool nextBankerKnown = ValidChair(next) && next < kResultChairs;
+        if (m_leastRank != 0 && result->level.aceArrivals <= 0 && nextBankerKnown &&
+            AceAsZero(result->level.levels[next]) <= m_leastRank && (m_leastBout == 0 || m_roundNumber < m_leastBout))
+            return 1;
+        if (m_leastBout != 0 && m_roundNumber > 0 && m_roundNumber < m_leastBout) return 1;
+    }
+    m_restartFlag = 1;
+    return 0;
+}
+
+int CLevelUpRules::IsMatchOver(int /*word*/, int matchLimit)
+{
+    if (m_status & TableStatus::kGameRunning) return 1;
+    if (matchLimit != 0 && matchLimit >= m_matchCounter) return 1;
+    const int level = AceAsZero(m_level);
+    const bool enoughBouts = m_leastBout == 0 || m_roundNumber < m_leastBout;
+    if (m_leastRank == 0 || m_leastRank < level)
+        return m_leastBout != 0 && m_roundNumber > 0 && m_roundNumber < m_leastBout ? 1 : 0;
+    if ((m_chairLevels[0] != m_chairLevels[1] || m_level != kRankAce) && enoughBouts) return 1;
+    return 0;
+}
+
+int CLevelUpRules::CanRestart()
+{
+    return !(m_status & TableStatus::kGameRunning) && m_restartFlag ? 1 : 0;
+}
+
+// Scores.
+
+int CLevelUpRules::ComputeScoreDeltas(const RoundResultRecord* result, int /*word*/, int* outScoreDeltas,
+                                      int* outSilverDeltas)
+{
+    if (!result || !outScoreDeltas) return 0;
+    const int chairs = m_chairCount;
+    for (int chair = 0; chair < chairs; ++chair) outScoreDeltas[chair] = 0;
+    if (outSilverDeltas)
+        for (int chair = 0; chair < chairs; ++chair) outSilverDeltas[chair] = 0;
+
+    // Units for each banker-side chair; the defenders get the opposite.
+    int64_t units = 0;
+    if (m_leastRank == 0 || m_leastBout != 0) units = int64_t(m_scoreBase) * result->level.levelChange;
+    if (m_leastRank != 0 && result->level.aceArrivals > 0)
+        units = int64_t(m_scoreBase) * (m_leastBout != 0 ? kCircuitUnitsWithBouts : kCircuitUnits);
+    if (!result->table.bankerSideKeeps) units = -units;
+    for (int chair = 0; chair < chairs; ++chair)
+        outScoreDeltas[chair] = ClampToInt(IsSameTeam(chair, m_banker) ? units : -units);
+
+    if (outSilverDeltas && m_silverMode && m_silverBase != 0 && m_scoreBase != 0)
+        for (int chair = 0; chair < chairs; ++chair)
+            outSilverDeltas[chair] = ClampToInt(int64_t(outScoreDeltas[chair]) * m_silverBase / m_scoreBase);
+    return 1;
+}
+
+int CLevelUpRules::ApplyScoreProtection(const RoundResultRecord* /*result*/, int /*word*/, int* scoreDeltas,
+                                        int /*word2*/)
+{
+    if (!scoreDeltas || !ReadServerSetting(kScoreProtectSection, kProtectOpenKey, 0)) return 0;
+    const int doubleChance = ReadServerSetting(kScoreProtectSection, kDoubleChanceKey, 0);
+    const int exemptChance = ReadServerSetting(kScoreProtectSection, kExemptOpenKey, 0);
+    SeedRandomSource(Now());
+    for (int chair = 0; chair < std::min(m_chairCount, kRulesChairs); ++chair) {
+        const TableUserEntry* player = PlayerAt(chair);
+        if (!player || !(player->flags & kScoreProtectFlag)) continue;
+        int& delta = scoreDeltas[chair];
+        if (delta > 0 && m_doubleChance[chair] > 0) {
+            if (DrawBelow(100) < doubleChance) {
+                delta = ClampToInt(int64_t(delta) * 2);
+                m_doubleChance[chair] = ClampToInt(int64_t(m_doubleChance[chair]) + 100);
+            }
+        } else if (delta < 0 && m_exemption[chair] > 0) {
+            if (DrawBelow(100) < exemptChance) {
+                delta = 0;
+                m_exemption[chair] = ClampToInt(int64_t(m_exemption[chair]) + 100);
+            }
+        }
+    }
+    return 0;
+}
+
+int CLevelUpRules::TeamFactor(int chairA, int chairB, int /*word*/)
+{
+    if (!ValidChair(chairA) || !ValidChair(chairB)) return 0;
+    if (m_leastRank == 0 || m_leastBout != 0) {
+        if (chairA == chairB) return -BottomPoints(m_bottom) - kOwnFactorBase;
+        return IsSameTeam(chairA, chairB) ? 0 : 1;
+    }
+    if (chairA == chairB) return kOwnFactorOfLeastRank;
+    // Partners are measured against the chair after the first.
+    const int other = IsSameTeam(chairA, chairB) ? NextChair(chairA) : chairB;
+    if (!ValidChair(other)) return 0;
+    int factor = AceAsZero(m_chairLevels[chairA]) - AceAsZero(m_chairLevels[other]);
+    if (factor < 0) return 0;
+    if (m_handsSinceAce > kVeryLongWithoutAce)
+        factor += kLongWithoutAceFactor;
+    else if (m_handsSinceAce > kLongWithoutAce)
+        factor = std::max(factor, kLongWithoutAceFactor);
+    return std::max(factor, 1);
+}
+
 int CLevelUpRules::ChairForTimeout(int defaultChair, int /*seconds*/) { return defaultChair; }
-int CLevelUpRules::TeamFactor(int /*chairA*/, int /*chairB*/, int /*word*/) { return 0; }
 int CLevelUpRules::RecordPlay(int /*chair*/, const int* /*play*/, int /*type*/) { return 0; }
 int CLevelUpRules::CollectTrickPoints(const int* /*play*/, int /*word1*/, int /*word2*/) { return 0; }
 int CLevelUpRules::IsThinkTimeOver(int /*chair*/) { return 0; }
 int CLevelUpRules::ValidatePlay(int /*chair*/, const int* /*play*/, int /*count*/, int* /*out*/) { return 0; }
-int CLevelUpRules::NextBanker(const RoundResultRecord* /*result*/, int /*word*/, int /*defendersWentUp*/) { return 0; }
-int CLevelUpRules::AdvanceLevels(RoundResultRecord* /*result*/, int /*word*/, int* /*outDefendersWentUp*/,
-                                 int* /*outAceArrivals*/) { return 0; }
-int CLevelUpRules::LevelsFromPoints(RoundResultRecord* /*result*/, int /*word*/, int* /*outDefendersWentUp*/) { return 0; }
-int CLevelUpRules::RaiseLevel(int /*chair*/, int /*steps*/, int* /*aceArrivals*/) { return 0; }
-int CLevelUpRules::TrumpRankOfHand() { return 0; }
-int CLevelUpRules::InitLevels() { return 0; }
-int CLevelUpRules::BottomPoints(const int* /*bottom8*/) { return 0; }
 int CLevelUpRules::TrickWinner() { return 0; }
 int CLevelUpRules::CheckFollowPlay(const int* /*hand*/, int /*n*/, const int* /*play*/, int /*playCount*/,
                                    int /*leadClass*/, int /*leadCount*/, const int* /*lead*/, int /*trumpSuit*/,
@@ -219,7 +575,6 @@ int CLevelUpRules::CheckFollowPlay(const int* /*hand*/, int /*n*/, const int* /*
 int CLevelUpRules::CheckThrow(const int* /*throwCounts*/, int /*thrower*/,
                               const int (* /*allCounts*/)[kCountArraySize], int /*pick*/, int* /*out*/,
                               int /*trumpSuit*/, int /*level*/) { return 0; }
-int CLevelUpRules::LevelDistance(int /*levelA*/, int /*levelB*/) { return 0; }
 int CLevelUpRules::CheckLeadPlay(const int* /*hand*/, const int* /*play*/, int /*n*/, int /*trumpSuit*/,
                                  int /*level*/) { return 0; }
 int CLevelUpRules::GetTrickWinnerChair() { return 0; }
@@ -358,6 +713,8 @@ int CLevelUpRules::FillResultRecord(RoundResultRecord* result, int word1, int wo
     if (!result) return 0;
     // The bottom, the points, the levels, the next banker and the table's part.
     if (!CTrumpGameLogic::FillResultRecord(result, word1, word2)) return 0;
+    // A finished circuit of the least-rank match is scored at a fixed change.
+    if (m_leastRank != 0 && result->level.aceArrivals > 0) result->level.levelChange = m_leastBout != 0 ? 5 : 20;
 
     // This game's bottom count: one less when the deal passes to the
     // defenders, and the joker weights of their last winning play on top when

@@ -249,6 +249,11 @@ int CTableLogic::DrawBelow(int n)
     return value < 0 ? value + n : value;
 }
 
+void CTableLogic::SeedRandomSource(unsigned seed)
+{
+    (m_random ? *m_random : DefaultRandom()).Seed(seed);
+}
+
 // Users and chairs.
 
 TableUserEntry* CTableLogic::PlayerAt(int chair) const

@@ -224,6 +224,7 @@ protected:
     int SilverBeforeOf(int chair);
     // A draw of the random source modulo n (n > 0).
     int DrawBelow(int n);
+    void SeedRandomSource(unsigned seed);
     // Deletes a user's entry and every pointer to it.
     int EraseUser(int userId);
 

@@ -787,19 +787,11 @@ int CTrumpGameLogic::TrumpSuitOfHand() { return 3; }
 int CTrumpGameLogic::TrumpSuitForNewHand(const RoundResultRecord* /*previous*/, int /*word*/) { return 3; }
 
 // Card types, tractors, checks, calling, burying and levels: not built yet.
-int CTrumpGameLogic::CheckStart(int* /*outChair*/, const TableStartParams& /*params*/) { return 0; }
-int CTrumpGameLogic::NewHand(const RoundResultRecord* /*previous*/, int /*word*/) { return 0; }
-int CTrumpGameLogic::MustContinueMatch(const RoundResultRecord* /*result*/) { return 0; }
-int CTrumpGameLogic::StoppedAtAce(const RoundResultRecord* /*result*/) { return 0; }
-int CTrumpGameLogic::CanRestart() { return 0; }
 int CTrumpGameLogic::BeginPlay()
 {
     // A hand of this family opens with trump calling.
     return SetStatusBits(TableStatus::kGameRunning | TableStatus::kCalling);
 }
-int CTrumpGameLogic::LevelUnits(const RoundResultRecord* /*result*/, int /*word*/, int* /*outUnits*/) { return 0; }
-int CTrumpGameLogic::BankerSideKeeps(const RoundResultRecord* /*result*/, int /*word*/, int /*chair*/) { return 0; }
-int CTrumpGameLogic::IsMatchOver(int /*word*/, int /*matchLimit*/) { return 0; }
 int CTrumpGameLogic::ChairForTimeout(int defaultChair, int /*seconds*/) { return defaultChair; }
 int CTrumpGameLogic::FillAutoPlay(PlayCardsRequest* /*request*/) { return 0; }
 int CTrumpGameLogic::AfterPlayStatus() { return 0; }
@@ -808,17 +800,207 @@ int CTrumpGameLogic::RecordPlay(int /*chair*/, const int* /*play*/, int /*type*/
 int CTrumpGameLogic::CollectTrickPoints(const int* /*play*/, int /*word1*/, int /*word2*/) { return 0; }
 int CTrumpGameLogic::TrickOverFlags(int /*chair*/) { return 0; }
 int CTrumpGameLogic::ValidatePlay(int /*chair*/, const int* /*play*/, int /*count*/, int* /*out*/) { return 0; }
-int CTrumpGameLogic::DefendersTookLastTrick(const int* /*list*/) { return 0; }
-int CTrumpGameLogic::NextBanker(const RoundResultRecord* /*result*/, int /*word*/, int /*defendersWentUp*/) { return 0; }
-int CTrumpGameLogic::AdvanceLevels(RoundResultRecord* /*result*/, int /*word*/, int* /*outDefendersWentUp*/,
-                                   int* /*outAceArrivals*/) { return 0; }
-int CTrumpGameLogic::LevelsFromPoints(RoundResultRecord* /*result*/, int /*word*/, int* /*outDefendersWentUp*/) { return 0; }
-int CTrumpGameLogic::RaiseLevel(int /*chair*/, int /*steps*/, int* /*aceArrivals*/) { return 0; }
 int CTrumpGameLogic::GetPlayOf(int /*chair*/, int* /*out64*/) { return 0; }
-int CTrumpGameLogic::TrumpRankOfHand() { return 0; }
-int CTrumpGameLogic::InitLevels() { return 0; }
-int CTrumpGameLogic::LevelForNewHand(const RoundResultRecord* /*previous*/, int /*word*/) { return 0; }
-int CTrumpGameLogic::BottomPoints(const int* /*bottom8*/) { return 0; }
+
+// Points, levels, bankers and the end of a hand.
+
+namespace {
+
+// The bottom's places, and the places of a play its points are counted from.
+constexpr int kBottomPointCards = 8;
+
+// Levels the banker side goes up with the defenders below the threshold:
+// one more than the threshold's steps for no point at all, else the
+// shortfall in steps, rounded up.
+int BankerSideSteps(int points, int threshold, int step)
+{
+    if (step <= 0) return 0;
+    if (points <= 0) return threshold / step + 1;
+    const int64_t shortfall = int64_t(threshold) - points;
+    return static_cast<int>((shortfall + step - 1) / step);
+}
+
+// A chair's level when it is one, else the level of the hand.
+int LevelOrHand(const int* levels, int chairs, int chair, int first, int last, int handLevel)
+{
+    if (chair < 0 || chair >= chairs) return handLevel;
+    return levels[chair] >= first && levels[chair] <= last ? levels[chair] : handLevel;
+}
+
+}  // namespace
+
+int CTrumpGameLogic::BottomPoints(const int* bottom8)
+{
+    if (!bottom8) return 0;
+    int points = 0;
+    for (int i = 0; i < kBottomPointCards; ++i)
+        if (bottom8[i] >= 0) points += CardPoints(bottom8[i]);
+    return points;
+}
+
+int CTrumpGameLogic::CheckStart(int* outChair, const TableStartParams& params)
+{
+    const int started = CCardGameLogic::CheckStart(outChair, params);
+    if (started != 1) return started;
+    m_trumpSuit = TrumpSuitOfHand();
+    m_level = TrumpRankOfHand();
+    InitLevels();
+    return started;
+}
+
+int CTrumpGameLogic::NewHand(const RoundResultRecord* previous, int word)
+{
+    const int done = CCardGameLogic::NewHand(previous, word);
+    m_trumpSuit = TrumpSuitForNewHand(previous, word);
+    m_level = LevelForNewHand(previous, word);
+    return done;
+}
+
+int CTrumpGameLogic::MustContinueMatch(const RoundResultRecord* result)
+{
+    return CCardGameLogic::MustContinueMatch(result);
+}
+
+int CTrumpGameLogic::StoppedAtAce(const RoundResultRecord* result)
+{
+    if (!result) return 0;
+    return result->level.aceArrivals > 0 && (m_ruleFlags & RuleFlags::kStopAtAce) ? 2 : 0;
+}
+
+int CTrumpGameLogic::CanRestart()
+{
+    return CCardGameLogic::CanRestart();
+}
+
+int CTrumpGameLogic::IsMatchOver(int word, int matchLimit)
+{
+    return CCardGameLogic::IsMatchOver(word, matchLimit);
+}
+
+int CTrumpGameLogic::LevelUnits(const RoundResultRecord* result, int /*word*/, int* outUnits)
+{
+    if (!result || !outUnits) return 0;
+    const int points = result->level.defendersPoints;
+    const bool defendersUp = points >= m_pointsThreshold;
+    int units = BankerSideSteps(points, m_pointsThreshold, m_pointsPerLevel);
+    if (defendersUp) {
+        const int64_t over = int64_t(points) - m_pointsThreshold;
+        units = (m_pointsPerLevel > 0 ? static_cast<int>(over / m_pointsPerLevel) : 0) + 1;
+    }
+    // The side that goes up gains the units, the other side loses them.
+    for (int chair = 0; chair < m_chairCount; ++chair)
+        outUnits[chair] = (IsSameTeam(chair, m_banker) != 0) == defendersUp ? -units : units;
+    return 1;
+}
+
+int CTrumpGameLogic::BankerSideKeeps(const RoundResultRecord* result, int /*word*/, int /*chair*/)
+{
+    if (!result) return 0;
+    return IsSameTeam(result->level.nextBanker, m_banker) ? 1 : 0;
+}
+
+int CTrumpGameLogic::DefendersTookLastTrick(const int* /*list*/)
+{
+    // The trick just closed left its winner current.
+    return ValidChair(m_currentChair) && !IsSameTeam(m_currentChair, m_banker) ? 1 : 0;
+}
+
+int CTrumpGameLogic::NextBanker(const RoundResultRecord* result, int /*word*/, int defendersWentUp)
+{
+    if (result && result->level.aceArrivals > 0 && (m_ruleFlags & RuleFlags::kStopAtAce))
+        return DrawBelow(m_chairCount);
+    if (!ValidChair(m_banker)) return -1;
+    // In turn order from the banker: a defender when they went up, else the banker's partner.
+    int chair = m_banker;
+    for (int step = 1; step < m_chairCount; ++step) {
+        chair = NextChair(chair);
+        if (!ValidChair(chair)) break;
+        const bool bankerSide = IsSameTeam(chair, m_banker) != 0;
+        if (defendersWentUp ? !bankerSide : bankerSide) return chair;
+    }
+    return m_banker;
+}
+
+int CTrumpGameLogic::LevelsFromPoints(RoundResultRecord* result, int /*word*/, int* outDefendersWentUp)
+{
+    int up = 0;
+    int levels = 0;
+    if (result) {
+        const int points = result->level.defendersPoints;
+        if (points >= m_pointsThreshold) {
+            up = 1;
+            if (m_pointsPerLevel > 0)
+                levels = static_cast<int>((int64_t(points) - m_pointsThreshold) / m_pointsPerLevel);
+        } else {
+            levels = BankerSideSteps(points, m_pointsThreshold, m_pointsPerLevel);
+        }
+    }
+    if (outDefendersWentUp) *outDefendersWentUp = up;
+    return levels;
+}
+
+int CTrumpGameLogic::RaiseLevel(int chair, int steps, int* aceArrivals)
+{
+    if (!ValidChair(chair)) return 0;
+    int level = m_chairLevels[chair];
+    for (int i = 0; i < steps; ++i) {
+        level = level >= m_lastLevel ? m_firstLevel : std::max(level + 1, m_firstLevel);
+        if (level == m_lastLevel) {
+            if (aceArrivals) ++*aceArrivals;
+            if (m_ruleFlags & RuleFlags::kStopAtAce) break;
+        }
+        if (StopsRaise(chair, level)) break;
+    }
+    m_chairLevels[chair] = level;
+    return level;
+}
+
+int CTrumpGameLogic::AdvanceLevels(RoundResultRecord* result, int word, int* outDefendersWentUp,
+                                   int* outAceArrivals)
+{
+    int up = 0;
+    int aces = 0;
+    if (result) {
+        int oldLevels[kMaxChairs];
+        std::copy(std::begin(m_chairLevels), std::end(m_chairLevels), oldLevels);
+        const int levels = LevelsFromPoints(result, word, &up);
+        for (int chair = 0; chair < m_chairCount; ++chair)
+            if ((IsSameTeam(chair, m_banker) != 0) != (up != 0)) RaiseLevel(chair, levels, &aces);
+        for (int chair = 0; chair < m_chairCount; ++chair)
+            m_chairLevels[chair] = SettleLevel(oldLevels[chair], m_chairLevels[chair]);
+        result->level.levelChange = levels;
+    }
+    if (outDefendersWentUp) *outDefendersWentUp = up;
+    if (outAceArrivals) *outAceArrivals = aces;
+    return aces;
+}
+
+int CTrumpGameLogic::TrumpRankOfHand()
+{
+    if (m_roundNumber <= 1) return m_firstLevel;
+    return LevelOrHand(m_chairLevels, m_chairCount, m_banker, m_firstLevel, m_lastLevel, m_level);
+}
+
+int CTrumpGameLogic::InitLevels()
+{
+    if (m_roundNumber > 1) return 1;
+    const int level = TrumpRankOfHand();
+    for (int chair = 0; chair < m_chairCount; ++chair) m_chairLevels[chair] = level;
+    return 1;
+}
+
+int CTrumpGameLogic::LevelForNewHand(const RoundResultRecord* previous, int /*word*/)
+{
+    if (previous) {
+        const int next = previous->level.nextBanker;
+        if (ValidChair(next) && next < kResultChairs) {
+            const int level = previous->level.levels[next];
+            if (level >= m_firstLevel && level <= m_lastLevel) return level;
+        }
+    }
+    return LevelOrHand(m_chairLevels, m_chairCount, m_banker, m_firstLevel, m_lastLevel, m_level);
+}
+
 int CTrumpGameLogic::TrickWinner() { return 0; }
 int CTrumpGameLogic::DefendersPoints() { return 0; }
 int CTrumpGameLogic::CheckFollowPlay(const int* /*hand*/, int /*n*/, const int* /*play*/, int /*playCount*/,
