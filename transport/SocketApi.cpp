@@ -24,11 +24,14 @@ namespace {
 
 #ifdef _WIN32
 SOCKET Native(SocketHandle s) { return static_cast<SOCKET>(s); }
+SocketHandle Handle(SOCKET s) { return s == INVALID_SOCKET ? kInvalidSocket : static_cast<SocketHandle>(s); }
 #else
 int Native(SocketHandle s) { return s; }
+SocketHandle Handle(int s) { return s < 0 ? kInvalidSocket : s; }
 #endif
 
 constexpr int kMaxPollItems = 64;
+constexpr int kListenBacklog = 16;
 
 int ClampSize(std::size_t size) { return size > INT_MAX ? INT_MAX : static_cast<int>(size); }
 
@@ -63,12 +66,7 @@ SocketHandle SocketCreateTcp()
 {
     if (!SocketStartup())
         return kInvalidSocket;
-    auto s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-#ifdef _WIN32
-    return s == INVALID_SOCKET ? kInvalidSocket : static_cast<SocketHandle>(s);
-#else
-    return s < 0 ? kInvalidSocket : s;
-#endif
+    return Handle(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
 }
 
 void SocketClose(SocketHandle socket)
@@ -274,20 +272,30 @@ bool SocketLookupIPv4(const char* name, std::uint32_t* ipv4)
 
 namespace {
 
-SocketHandle BindLoopback(std::uint16_t* port, bool listening)
+// wanted 0: a port the system picks.
+SocketHandle BindLoopback(std::uint16_t wanted, std::uint16_t* port, bool listening)
 {
     SocketHandle s = SocketCreateTcp();
     if (s == kInvalidSocket)
         return kInvalidSocket;
-    sockaddr_in a = MakeAddress(htonl(INADDR_LOOPBACK), 0);
+#ifndef _WIN32
+    if (wanted != 0) {
+        // A restarted server gets its port back at once; on Windows the same option
+        // would let two servers share a port, so it stays off there.
+        int reuse = 1;
+        setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    }
+#endif
+    sockaddr_in a = MakeAddress(htonl(INADDR_LOOPBACK), wanted);
     socklen_t length = sizeof a;
     if (bind(Native(s), reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 ||
-        (listening && listen(Native(s), 8) != 0) ||
+        (listening && listen(Native(s), kListenBacklog) != 0) ||
         getsockname(Native(s), reinterpret_cast<sockaddr*>(&a), &length) != 0) {
         SocketClose(s);
         return kInvalidSocket;
     }
-    *port = ntohs(a.sin_port);
+    if (port)
+        *port = ntohs(a.sin_port);
     return s;
 }
 
@@ -295,22 +303,22 @@ SocketHandle BindLoopback(std::uint16_t* port, bool listening)
 
 SocketHandle SocketListenLoopback(std::uint16_t* port)
 {
-    return BindLoopback(port, true);
+    return BindLoopback(0, port, true);
+}
+
+SocketHandle SocketListenLoopbackAt(std::uint16_t port, std::uint16_t* bound)
+{
+    return BindLoopback(port, bound, true);
 }
 
 SocketHandle SocketBindLoopback(std::uint16_t* port)
 {
-    return BindLoopback(port, false);
+    return BindLoopback(0, port, false);
 }
 
 SocketHandle SocketAccept(SocketHandle listener)
 {
-    auto s = accept(Native(listener), nullptr, nullptr);
-#ifdef _WIN32
-    return s == INVALID_SOCKET ? kInvalidSocket : static_cast<SocketHandle>(s);
-#else
-    return s < 0 ? kInvalidSocket : s;
-#endif
+    return Handle(accept(Native(listener), nullptr, nullptr));
 }
 
 int SocketConnectedSeconds(SocketHandle socket)

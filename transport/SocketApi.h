@@ -84,6 +84,10 @@ void SocketDrainWake(SocketHandle readEnd);
 
 // A listening socket on 127.0.0.1 with a port chosen by the system (for local peers).
 SocketHandle SocketListenLoopback(std::uint16_t* port);
+// A listening socket on 127.0.0.1:port for a server that others are told the port
+// of (0: a port the system picks); *bound receives the port. kInvalidSocket when the
+// port cannot be had.
+SocketHandle SocketListenLoopbackAt(std::uint16_t port, std::uint16_t* bound);
 // A socket bound to 127.0.0.1 that does not listen: connects to its port are refused.
 SocketHandle SocketBindLoopback(std::uint16_t* port);
 // The next pending connection, or kInvalidSocket.
