@@ -26,32 +26,14 @@ CProtocolPeer::~CProtocolPeer()
 
 bool CProtocolPeer::Start()
 {
-    if (m_thread.joinable())
-        return false;
-    m_listener = SocketListenLoopback(&m_port);
-    if (m_listener == kInvalidSocket || !SocketSetNonBlocking(m_listener) ||
-        !SocketCreateWakePair(&m_wakeRead, &m_wakeWrite)) {
-        SocketClose(m_listener);
-        m_listener = kInvalidSocket;
-        return false;
-    }
-    m_stop = false;
-    m_thread = std::thread([this] { Run(); });
-    return true;
+    return m_service.Start(0, [this] { Run(); });
 }
 
 void CProtocolPeer::Stop()
 {
-    if (m_thread.joinable()) {
-        m_stop = true;
-        SocketWake(m_wakeWrite);
-        m_thread.join();
-    }
+    m_service.Stop();
     SocketClose(m_client);
-    SocketClose(m_listener);
-    SocketClose(m_wakeRead);
-    SocketClose(m_wakeWrite);
-    m_client = m_listener = m_wakeRead = m_wakeWrite = kInvalidSocket;
+    m_client = kInvalidSocket;
 }
 
 void CProtocolPeer::SetHandler(Handler handler)
@@ -88,7 +70,7 @@ void CProtocolPeer::RunOrQueue(std::function<void()> action)
         std::lock_guard<std::mutex> guard(m_lock);
         m_queue.push_back(std::move(action));
     }
-    SocketWake(m_wakeWrite);
+    m_service.Wake();
 }
 
 void CProtocolPeer::RunQueued()
@@ -182,7 +164,7 @@ void CProtocolPeer::DropClient(bool gone)
 
 void CProtocolPeer::Accept()
 {
-    const SocketHandle client = SocketAccept(m_listener);
+    const SocketHandle client = SocketAccept(m_service.Listener());
     if (client == kInvalidSocket)
         return;
     if (!SocketSetNonBlocking(client)) {
@@ -287,16 +269,17 @@ void CProtocolPeer::HandleRequest(ReceivedRequest request)
 void CProtocolPeer::Run()
 {
     m_threadId.store(std::this_thread::get_id());
-    while (!m_stop) {
+    while (!m_service.Stopping()) {
         RunQueued();
-        SocketPollItem items[3] = {{m_wakeRead, kSocketReadable, 0}, {m_listener, kSocketReadable, 0},
+        SocketPollItem items[3] = {{m_service.WakeRead(), kSocketReadable, 0},
+                                   {m_service.Listener(), kSocketReadable, 0},
                                    {m_client, kSocketReadable, 0}};
         const int count = m_client == kInvalidSocket ? 2 : 3;
         if (SocketPoll(items, count, kPeerGiveUpMs) < 0)
             break;
         if (items[0].ready)
-            SocketDrainWake(m_wakeRead);
-        if (m_stop)
+            SocketDrainWake(m_service.WakeRead());
+        if (m_service.Stopping())
             break;
         RunQueued();
         if (count == 3 && items[2].ready && m_client != kInvalidSocket)

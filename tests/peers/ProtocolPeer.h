@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/peers/PeerSockets.h"
+#include "tools/loopback/LoopbackService.h"
 #include "transport/FrameReceiver.h"
 #include "transport/HzqTransform.h"
 #include "transport/WireFormat.h"
@@ -46,7 +47,7 @@ public:
     // Listens on a free port of 127.0.0.1 and starts the peer's thread.
     bool Start();
     void Stop();
-    std::uint16_t Port() const { return m_port; }
+    std::uint16_t Port() const { return m_service.Port(); }
 
     // Called on the peer's thread for every request. The default answers a request
     // that wants a reply with code 10 and the request's own data.
@@ -103,14 +104,9 @@ private:
 
     const StageSettings m_stages;
     const int32_t m_pieceSize;
-    SocketHandle m_listener = kInvalidSocket;
+    loopback::CLoopbackService m_service;
     SocketHandle m_client = kInvalidSocket;  // the peer's thread only
-    SocketHandle m_wakeRead = kInvalidSocket;
-    SocketHandle m_wakeWrite = kInvalidSocket;
-    std::uint16_t m_port = 0;
-    std::thread m_thread;
     std::atomic<std::thread::id> m_threadId{};
-    std::atomic<bool> m_stop{false};
 
     // The peer's thread only.
     Sink m_sink{*this};

@@ -39,31 +39,12 @@ CTestProxy::~CTestProxy()
 
 bool CTestProxy::Start()
 {
-    if (m_thread.joinable())
-        return false;
-    m_listener = SocketListenLoopback(&m_port);
-    if (m_listener == kInvalidSocket || !SocketSetNonBlocking(m_listener) ||
-        !SocketCreateWakePair(&m_wakeRead, &m_wakeWrite)) {
-        SocketClose(m_listener);
-        m_listener = kInvalidSocket;
-        return false;
-    }
-    m_stop = false;
-    m_thread = std::thread([this] { Run(); });
-    return true;
+    return m_service.Start(0, [this] { Run(); });
 }
 
 void CTestProxy::Stop()
 {
-    if (m_thread.joinable()) {
-        m_stop = true;
-        SocketWake(m_wakeWrite);
-        m_thread.join();
-    }
-    SocketClose(m_listener);
-    SocketClose(m_wakeRead);
-    SocketClose(m_wakeWrite);
-    m_listener = m_wakeRead = m_wakeWrite = kInvalidSocket;
+    m_service.Stop();
 }
 
 int CTestProxy::Relays() const
@@ -93,10 +74,10 @@ bool CTestProxy::WaitForHandshakes(int count, int timeoutMs)
 
 void CTestProxy::Run()
 {
-    while (!m_stop) {
-        if (!WaitReadable(m_listener, m_wakeRead))
+    while (!m_service.Stopping()) {
+        if (!WaitReadable(m_service.Listener(), m_service.WakeRead()))
             continue;  // the limit passed, or Stop: the loop condition decides
-        const SocketHandle client = SocketAccept(m_listener);
+        const SocketHandle client = SocketAccept(m_service.Listener());
         if (client == kInvalidSocket)
             continue;
         if (SocketSetNonBlocking(client)) {
@@ -112,7 +93,7 @@ void CTestProxy::Run()
 
 bool CTestProxy::Read(SocketHandle socket, void* data, std::size_t size)
 {
-    return RecvExactBytes(socket, m_wakeRead, data, size);
+    return RecvExactBytes(socket, m_service.WakeRead(), data, size);
 }
 
 bool CTestProxy::ReadText(SocketHandle socket, std::string& text, std::size_t limit)
@@ -133,8 +114,8 @@ void CTestProxy::Hold(SocketHandle client)
 {
     // Takes what comes and never answers, until the client gives up or Stop.
     std::uint8_t sink[512];
-    for (int pass = 0; pass < 1000000 && !m_stop; ++pass) {
-        if (!WaitReadable(client, m_wakeRead))
+    for (int pass = 0; pass < 1000000 && !m_service.Stopping(); ++pass) {
+        if (!WaitReadable(client, m_service.WakeRead()))
             continue;
         const int n = SocketRecv(client, sink, sizeof sink);
         if (n == 0 || (n < 0 && !SocketErrorIsWouldBlock(SocketLastError())))
@@ -304,7 +285,7 @@ SocketHandle CTestProxy::HandshakeSocks5(SocketHandle client, ProxyRequestSeen& 
     if (m_options.behaviour == ProxyBehaviour::Relay || m_options.behaviour == ProxyBehaviour::DemandCredentials)
         target = ConnectTarget(seen.host, seen.port);
     std::uint8_t reply[10] = {5, static_cast<std::uint8_t>(target != kInvalidSocket ? 0 : 5), 0, 1, 127, 0, 0, 1};
-    StorePort(reply + 8, m_port);
+    StorePort(reply + 8, m_service.Port());
     if (!SendAllBytes(client, reply, sizeof reply)) {
         SocketClose(target);
         return kInvalidSocket;
@@ -372,8 +353,8 @@ SocketHandle CTestProxy::HandshakeHttp(SocketHandle client, ProxyRequestSeen& se
 void CTestProxy::Relay(SocketHandle client, SocketHandle target)
 {
     std::vector<std::uint8_t> block(65536);
-    for (int pass = 0; pass < 100000000 && !m_stop; ++pass) {
-        SocketPollItem items[3] = {{m_wakeRead, kSocketReadable, 0}, {client, kSocketReadable, 0},
+    for (int pass = 0; pass < 100000000 && !m_service.Stopping(); ++pass) {
+        SocketPollItem items[3] = {{m_service.WakeRead(), kSocketReadable, 0}, {client, kSocketReadable, 0},
                                    {target, kSocketReadable, 0}};
         const int ready = SocketPoll(items, 3, kPeerGiveUpMs);
         if (ready < 0 || items[0].ready != 0)

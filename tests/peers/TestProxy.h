@@ -5,15 +5,14 @@
 // both ways until either end closes. It can also refuse in each of the ways the
 // client knows, or never answer. One client at a time.
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "tests/peers/PeerSockets.h"
+#include "tools/loopback/LoopbackService.h"
 #include "transport/ProxyMessages.h"
 
 namespace testpeers {
@@ -59,7 +58,7 @@ public:
 
     bool Start();
     void Stop();
-    std::uint16_t Port() const { return m_port; }
+    std::uint16_t Port() const { return m_service.Port(); }
 
     // Handshakes that reached the relay.
     int Relays() const;
@@ -84,12 +83,7 @@ private:
     void Hold(SocketHandle client);
 
     const ProxyOptions m_options;
-    SocketHandle m_listener = kInvalidSocket;
-    SocketHandle m_wakeRead = kInvalidSocket;
-    SocketHandle m_wakeWrite = kInvalidSocket;
-    std::uint16_t m_port = 0;
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
+    loopback::CLoopbackService m_service;
 
     mutable std::mutex m_lock;
     std::condition_variable m_changed;

@@ -1,9 +1,9 @@
 #include "tools/testserver/TestGameServer.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 
-#include "tools/testserver/ListenSocket.h"
 #include "transport/ByteBuffer.h"
 #include "transport/FrameReceiver.h"
 #include "transport/Frames.h"
@@ -115,31 +115,13 @@ CTestGameServer::~CTestGameServer()
 
 bool CTestGameServer::Start(std::uint16_t port)
 {
-    if (m_thread.joinable() || !SocketStartup())
-        return false;
-    m_listener = ListenOnLoopback(port, &m_port);
-    if (m_listener == kInvalidSocket || !SocketCreateWakePair(&m_wakeRead, &m_wakeWrite)) {
-        SocketClose(m_listener);
-        m_listener = kInvalidSocket;
-        return false;
-    }
-    m_stop = false;
-    m_thread = std::thread([this] { Run(); });
-    return true;
+    return m_service.Start(port, [this] { Run(); });
 }
 
 void CTestGameServer::Stop()
 {
-    if (m_thread.joinable()) {
-        m_stop = true;
-        SocketWake(m_wakeWrite);
-        m_thread.join();
-    }
+    m_service.Stop();
     m_clients.clear();
-    SocketClose(m_listener);
-    SocketClose(m_wakeRead);
-    SocketClose(m_wakeWrite);
-    m_listener = m_wakeRead = m_wakeWrite = kInvalidSocket;
 }
 
 void CTestGameServer::SetFailureHandler(std::function<void(const std::string&)> handler)
@@ -156,11 +138,11 @@ void CTestGameServer::SetRequestHandler(std::function<void(const ServerRequest&)
 
 void CTestGameServer::Run()
 {
-    while (!m_stop) {
+    while (!m_service.Stopping()) {
         SocketPollItem items[2 + kMaxClients];
         int count = 0;
-        items[count++] = {m_wakeRead, kSocketReadable, 0};
-        items[count++] = {m_listener, kSocketReadable, 0};
+        items[count++] = {m_service.WakeRead(), kSocketReadable, 0};
+        items[count++] = {m_service.Listener(), kSocketReadable, 0};
         for (const auto& client : m_clients)
             items[count++] = {client->socket, kSocketReadable, 0};
         if (SocketPoll(items, count, kPollMs) < 0) {
@@ -168,8 +150,8 @@ void CTestGameServer::Run()
             break;
         }
         if (items[0].ready)
-            SocketDrainWake(m_wakeRead);
-        if (m_stop)
+            SocketDrainWake(m_service.WakeRead());
+        if (m_service.Stopping())
             break;
         // The clients polled are the first count - 2; Accept only adds behind them.
         for (int i = 2; i < count; ++i)
@@ -183,7 +165,7 @@ void CTestGameServer::Run()
 
 void CTestGameServer::Accept()
 {
-    const SocketHandle socket = SocketAccept(m_listener);
+    const SocketHandle socket = SocketAccept(m_service.Listener());
     if (socket == kInvalidSocket)
         return;
     if (m_clients.size() >= kMaxClients || !SocketSetNonBlocking(socket)) {

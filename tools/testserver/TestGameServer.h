@@ -7,7 +7,6 @@
 //
 // One thread serves every client; answers are chosen and sent on it.
 
-#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -16,9 +15,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tools/loopback/LoopbackService.h"
 #include "tools/testserver/ServerAnswers.h"
 #include "transport/GameRequestRecords.h"
 #include "transport/HzqTransform.h"
@@ -46,7 +45,7 @@ public:
     // Listens on 127.0.0.1:port (0: a free port) and starts serving.
     bool Start(std::uint16_t port = 0);
     void Stop();
-    std::uint16_t Port() const { return m_port; }
+    std::uint16_t Port() const { return m_service.Port(); }
 
     // What the server answers (any thread).
     ServerAnswers& Answers() { return m_answers; }
@@ -83,12 +82,7 @@ private:
     StageSettings m_stages;
     ServerAnswers m_answers;
 
-    SocketHandle m_listener = kInvalidSocket;
-    SocketHandle m_wakeRead = kInvalidSocket;
-    SocketHandle m_wakeWrite = kInvalidSocket;
-    std::uint16_t m_port = 0;
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
+    loopback::CLoopbackService m_service;
 
     // The server's thread only.
     std::vector<std::unique_ptr<Client>> m_clients;
