@@ -10,6 +10,7 @@
 
 #include "transport/Log.h"
 #include "rules/CardLists.h"
+#include "rules/GameRequests.h"
 #include "rules/PlatformProfile.h"
 #include "rules/RuleFlags.h"
 #include "rules/RulesClock.h"
@@ -875,11 +876,120 @@ int CCardGameLogic::CountMatchEvents(const RoundResultRecord* previous, int /*wo
             std::min<int64_t>(int64_t(m_matchCounter) + previous->level.aceArrivals, INT32_MAX));
     return m_matchCounter;
 }
-int CCardGameLogic::FillAutoPlay(PlayCardsRequest* /*request*/) { return 0; }
-int CCardGameLogic::AfterPlayStatus() { return 0; }
-int CCardGameLogic::AdvanceTurn() { return 0; }
-int CCardGameLogic::RecordPlay(int /*chair*/, const int* /*play*/, int /*type*/) { return 0; }
-int CCardGameLogic::CollectTrickPoints(const int* /*play*/, int /*word1*/, int /*word2*/) { return 0; }
-int CCardGameLogic::TrickOverFlags(int /*chair*/) { return 0; }
-int CCardGameLogic::IsThinkTimeOver(int /*chair*/) { return 0; }
-int CCardGameLogic::ValidatePlay(int /*chair*/, const int* /*play*/, int /*count*/, int* /*out*/) { return 0; }
+
+// Plays and tricks: what this level knows of them.
+
+namespace {
+
+// End flag of a hand whose last trick is over.
+constexpr int kHandOverFlag = 0x1;
+
+}  // namespace
+
+int CCardGameLogic::FillAutoPlay(PlayCardsRequest* request)
+{
+    if (!request) return 0;
+    const int chair = request->chair;
+    if (!ValidChair(chair)) {
+        LogWrite("table %d: no automatic play for chair %d", m_tableNumber, chair);
+        return 0;
+    }
+    // A lead: the chair's first card in record order.
+    const int code = FirstHandCard(chair);
+    std::fill(std::begin(request->cards), std::end(request->cards), kNoCard);
+    request->cardType = code >= 0 ? 1 : 0;
+    request->count = code >= 0 ? 1 : 0;
+    request->cards[0] = code;
+    return code >= 0 ? 1 : 0;
+}
+
+int CCardGameLogic::ValidatePlay(int chair, const int* play, int count, int* out)
+{
+    if (!out) return 0;
+    FillMinusOne(out, kPlayListSize);
+    if (!play || !ValidChair(chair)) {
+        LogWrite("table %d: play of chair %d refused: no such chair", m_tableNumber, chair);
+        return 0;
+    }
+    if (count <= 0 || count > kPlayListSize) {
+        LogWrite("table %d: play of chair %d refused: %d places", m_tableNumber, chair, count);
+        return 0;
+    }
+    // A request is the sender's word: every code a card, none twice, each in the chair's hand.
+    bool seen[kCardCodeCount] = {};
+    int cards[kPlayListSize];
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        const int code = play[i];
+        if (code == kNoCard) continue;
+        if (CardIndexOf(code) < 0) {
+            LogWrite("table %d: play of chair %d refused: %d is no card", m_tableNumber, chair, code);
+            return 0;
+        }
+        if (seen[code]) {
+            LogWrite("table %d: play of chair %d refused: card %d twice", m_tableNumber, chair, code);
+            return 0;
+        }
+        seen[code] = true;
+        cards[n++] = code;
+    }
+    if (n == 0) {
+        LogWrite("table %d: play of chair %d refused: no card", m_tableNumber, chair);
+        return 0;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (!IsInHand(chair, cards[i])) {
+            LogWrite("table %d: play of chair %d refused: card %d is not in its hand", m_tableNumber, chair, cards[i]);
+            return 0;
+        }
+    }
+    std::copy(cards, cards + n, out);
+    return 1;
+}
+
+// This level keeps no plays; the trump game records them.
+int CCardGameLogic::RecordPlay(int /*chair*/, const int* play, int /*type*/)
+{
+    return play ? 1 : 0;
+}
+
+int CCardGameLogic::CollectTrickPoints(const int* play, int /*word1*/, int /*word2*/)
+{
+    m_trickPointAccumulator += TrickPoints(play);
+    if (m_playsInTrick < m_chairCount - 1) return 0;
+    const int total = m_trickPointAccumulator;
+    m_trickPointAccumulator = 0;
+    return total;
+}
+
+int CCardGameLogic::AfterPlayStatus()
+{
+    SetStatusBits(TableStatus::kPlaying);
+    if (m_playsInTrick < m_chairCount - 1) return SetStatusBits(TableStatus::kTrickOpen);
+    return ClearStatusBits(TableStatus::kTrickOpen);
+}
+
+int CCardGameLogic::AdvanceTurn()
+{
+    if (m_playsInTrick < m_chairCount - 1) {
+        const int next = NextChair(m_currentChair);
+        if (ValidChair(next)) SetCurrentChair(next);
+        m_playsInTrick = std::max(m_playsInTrick, 0) + 1;
+    } else {
+        m_playsInTrick = 0;
+    }
+    return m_currentChair;
+}
+
+int CCardGameLogic::TrickOverFlags(int chair)
+{
+    // The chair's last card has gone and the trick is closed.
+    if (ValidChair(chair) && HandCount(chair) == 0 && m_playsInTrick == 0) m_endFlags |= kHandOverFlag;
+    return m_endFlags;
+}
+
+int CCardGameLogic::IsThinkTimeOver(int /*chair*/)
+{
+    if (!ValidChair(m_currentChair) || m_currentChairSetTime == 0) return 0;
+    return int64_t(Now() - m_currentChairSetTime) > (int64_t(m_thinkSeconds) + 2) * 1000 ? 1 : 0;
+}

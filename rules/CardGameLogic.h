@@ -44,6 +44,9 @@ public:
     int FillResultRecord(RoundResultRecord* result, int word1, int word2) override;
     int CountMatchEvents(const RoundResultRecord* previous, int word) override;
 
+    // Fills the card type, count and cards of the request (which has room
+    // for a whole play list) with the automatic play of its chair: here a
+    // lead of the chair's first card. 1 when a card was chosen.
     virtual int FillAutoPlay(PlayCardsRequest* request);
     // Team 0 for the banker, team 1 for every other chair.
     virtual int AssignBankerAlone();
@@ -151,6 +154,8 @@ public:
     virtual int ReservedTrue4();
     virtual int AfterPlayStatus();
     virtual int AdvanceTurn();
+    // Stores a 64-entry play; the type the sender claims is only compared
+    // with the table's own reading of the cards.
     virtual int RecordPlay(int chair, const int* play, int type);
     virtual int ReservedTrue5();
     // Sum of the card points of a 64-entry list.
@@ -168,6 +173,10 @@ public:
     virtual int EndBidding();
     virtual int ReservedTrue6();
     virtual int IsThinkTimeOver(int chair);
+    // The server's check of a play of count places (-1 empty): 1 accepted
+    // (out, 64 places = its cards), -1 accepted as forced cards (out = them),
+    // 0 refused: no card, a code that is no card or given twice, or a card
+    // the chair does not hold, or a play the rules refuse.
     virtual int ValidatePlay(int chair, const int* play, int count, int* out);
 
 protected:
