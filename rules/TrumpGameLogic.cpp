@@ -792,15 +792,6 @@ int CTrumpGameLogic::BeginPlay()
     // A hand of this family opens with trump calling.
     return SetStatusBits(TableStatus::kGameRunning | TableStatus::kCalling);
 }
-int CTrumpGameLogic::ChairForTimeout(int defaultChair, int /*seconds*/) { return defaultChair; }
-int CTrumpGameLogic::FillAutoPlay(PlayCardsRequest* /*request*/) { return 0; }
-int CTrumpGameLogic::AfterPlayStatus() { return 0; }
-int CTrumpGameLogic::AdvanceTurn() { return 0; }
-int CTrumpGameLogic::RecordPlay(int /*chair*/, const int* /*play*/, int /*type*/) { return 0; }
-int CTrumpGameLogic::CollectTrickPoints(const int* /*play*/, int /*word1*/, int /*word2*/) { return 0; }
-int CTrumpGameLogic::TrickOverFlags(int /*chair*/) { return 0; }
-int CTrumpGameLogic::ValidatePlay(int /*chair*/, const int* /*play*/, int /*count*/, int* /*out*/) { return 0; }
-int CTrumpGameLogic::GetPlayOf(int /*chair*/, int* /*out64*/) { return 0; }
 
 // Points, levels, bankers and the end of a hand.
 
@@ -1001,35 +992,678 @@ int CTrumpGameLogic::LevelForNewHand(const RoundResultRecord* previous, int /*wo
     return LevelOrHand(m_chairLevels, m_chairCount, m_banker, m_firstLevel, m_lastLevel, m_level);
 }
 
-int CTrumpGameLogic::TrickWinner() { return 0; }
-int CTrumpGameLogic::DefendersPoints() { return 0; }
-int CTrumpGameLogic::CheckFollowPlay(const int* /*hand*/, int /*n*/, const int* /*play*/, int /*playCount*/,
-                                     int /*leadClass*/, int /*leadCount*/, const int* /*lead*/, int /*trumpSuit*/,
-                                     int /*level*/) { return 0; }
-int CTrumpGameLogic::PickFollowCards(const int* /*hand*/, int /*n*/, int* /*out*/, int /*leadClass*/,
-                                     int /*needed*/, const int* /*lead*/, int /*trumpSuit*/, int /*level*/) { return 0; }
-int CTrumpGameLogic::CheckThrow(const int* /*throwCounts*/, int /*thrower*/,
-                                const int (* /*allCounts*/)[kCountArraySize], int /*pick*/, int* /*out*/,
-                                int /*trumpSuit*/, int /*level*/) { return 0; }
-int CTrumpGameLogic::CheckThrowList(const int* /*throwList*/, int /*thrower*/,
-                                    const int (* /*allCounts*/)[kCountArraySize], int /*pick*/, int* /*out*/,
-                                    int /*trumpSuit*/, int /*level*/) { return 0; }
-int CTrumpGameLogic::CompareTractorSets(const int* /*countsA*/, const int* /*countsB*/, int /*trumpSuit*/,
-                                        int /*level*/) { return 0; }
-int CTrumpGameLogic::CompareGroupSets(const int* /*countsA*/, const int* /*countsB*/, int /*trumpSuit*/,
-                                      int /*level*/) { return 0; }
-int CTrumpGameLogic::ComparePlays(const int* /*countsA*/, int /*typeA*/, const int* /*countsB*/, int /*typeB*/,
-                                  int /*trumpSuit*/, int /*level*/) { return 0; }
-int CTrumpGameLogic::ComparePlayLists(const int* /*listA*/, int /*typeA*/, const int* /*listB*/, int /*typeB*/,
-                                      int /*trumpSuit*/, int /*level*/) { return 0; }
-int CTrumpGameLogic::CompareFollowWithThrow(int /*n*/, const int* /*lead*/, int /*leadType*/,
-                                            const int* /*follower*/, int /*followerType*/, int* /*outCounts*/,
-                                            int* /*outType*/, int /*trumpSuit*/, int /*level*/) { return 1; }
-int CTrumpGameLogic::CheckFollowStructure(const int* /*leadCounts*/, int /*cardClass*/, const int* /*handCounts*/,
-                                          int* /*playOrOut*/, int /*pick*/, int /*trumpSuit*/, int /*level*/) { return 0; }
-int CTrumpGameLogic::CheckFollowStructureList(const int* /*lead*/, int /*n*/, int /*cardClass*/,
-                                              const int* /*handCounts*/, int* /*playOrOut*/, int /*pick*/,
-                                              int /*trumpSuit*/, int /*level*/) { return 0; }
+
+// Lead, follow and throw checks; the trick.
+
+namespace {
+
+// The thrower's cards of a count array less the thrown ones, never below 0.
+void KeptAfterThrow(const int* held, const int* thrown, int* kept)
+{
+    for (int index = 0; index < kCountArraySize; ++index) kept[index] = std::max(held[index] - thrown[index], 0);
+}
+
+}  // namespace
+
+int CTrumpGameLogic::CheckFollowPlay(const int* hand, int n, const int* play, int playCount, int leadClass,
+                                     int leadCount, const int* lead, int trumpSuit, int level)
+{
+    if (!hand || !play || n <= 0 || playCount <= 0 || leadCount <= 0 || leadClass < 0 || leadClass > kSuitJokers)
+        return 0;
+    // Classes are read card by card: a hand holds far fewer cards than a count array has places.
+    int playCounts[kCountArraySize] = {};
+    int cards = 0;
+    int played = 0;
+    for (int i = 0; i < playCount; ++i) {
+        if (play[i] < 0) continue;
+        const int index = CardIndexOf(play[i]);
+        if (index < 0) return 0;   // a code that is no card spoils the play
+        ++playCounts[index];
+        ++cards;
+        if (ClassOfIndex(index, trumpSuit, level) == leadClass) ++played;
+    }
+    if (cards != leadCount) return 0;
+    int held = 0;
+    for (int i = 0; i < n; ++i) {
+        const int index = CardIndexOf(hand[i]);
+        if (index >= 0 && ClassOfIndex(index, trumpSuit, level) == leadClass) ++held;
+    }
+    // Short of the lead's class: all of it; else only that class.
+    if (played != (held < leadCount ? held : leadCount)) return 0;
+    if (!(m_ruleFlags & RuleFlags::kFollowStructure)) return 1;
+    int handCounts[kCountArraySize] = {};
+    CountCards(hand, n, handCounts);
+    return CheckFollowStructureList(lead, n, leadClass, handCounts, playCounts, 0, trumpSuit, level) ? 1 : 0;
+}
+
+int CTrumpGameLogic::CheckFollowStructureList(const int* lead, int n, int cardClass, const int* handCounts,
+                                              int* playOrOut, int pick, int trumpSuit, int level)
+{
+    if (!lead || n <= 0) return 0;
+    int leadCounts[kCountArraySize] = {};
+    if (CountPlayList(lead, n, leadCounts) < 0) return 0;
+    return CheckFollowStructure(leadCounts, cardClass, handCounts, playOrOut, pick, trumpSuit, level);
+}
+
+int CTrumpGameLogic::CheckFollowStructure(const int* leadCounts, int cardClass, const int* handCounts,
+                                          int* playOrOut, int pick, int trumpSuit, int level)
+{
+    if (!HoldsOnlyCards(leadCounts) || !HoldsOnlyCards(handCounts) || !playOrOut) return 0;
+    if (!pick && !HoldsOnlyCards(playOrOut)) return 0;
+    if (cardClass < 0 || cardClass > kSuitJokers) return 0;
+    CardGroupLists lead, hand, play;
+    int work[kCountArraySize];
+    std::memcpy(work, leadCounts, sizeof work);
+    DecomposeHand(work, cardClass, lead, trumpSuit, level);
+    std::memcpy(work, handCounts, sizeof work);
+    DecomposeHand(work, cardClass, hand, trumpSuit, level);
+    if (!pick) {
+        std::memcpy(work, playOrOut, sizeof work);
+        DecomposeHand(work, cardClass, play, trumpSuit, level);
+    }
+
+    int leadLeft = TotalOfGroupLists(lead);
+    // Once the lead's unmatched cards cover the rest of the hand's class,
+    // the play must hold all of that rest.
+    auto finish = [&]() -> int {
+        if (!pick) return TotalOfGroupLists(play) >= TotalOfGroupLists(hand) ? 1 : 0;
+        int rest[kCountArraySize];
+        MergeGroupLists(hand, rest);
+        AddCounts(playOrOut, rest, kCountArraySize);
+        return 1;
+    };
+    for (int listIndex = kCardGroupListCount - 1; listIndex >= 1; --listIndex) {
+        for (const CardGroupNode& node : lead[listIndex].nodes) {
+            const int nodeUnit = GroupUnitSize(node, listIndex);
+            int unitSize = nodeUnit;
+            int remaining = listIndex;
+            int units = remaining;
+            while (remaining > 0) {
+                if (leadLeft >= TotalOfGroupLists(hand)) return finish();
+                if (unitSize < 2) break;
+                if (units >= 1 && HasGroupOfLength(hand, units, unitSize)) {
+                    if (pick) {
+                        TakeGroupOfLength(hand, units, unitSize, playOrOut, cardClass, trumpSuit, level);
+                    } else {
+                        if (!HasGroupOfLength(play, units, unitSize)) return 0;
+                        int taken[kCountArraySize] = {};
+                        TakeGroupOfLength(play, units, unitSize, taken, cardClass, trumpSuit, level);
+                        // The same cards leave the hand; a play not taken from it costs the hand a unit all the same.
+                        if (!TakeMatchingGroup(hand, units, unitSize, taken, cardClass, trumpSuit, level)) {
+                            int other[kCountArraySize] = {};
+                            TakeGroupOfLength(hand, units, unitSize, other, cardClass, trumpSuit, level);
+                        }
+                    }
+                    leadLeft -= units * nodeUnit;
+                    remaining -= units;
+                    units = std::min(units, remaining);
+                    continue;
+                }
+                if (units > 1) {
+                    --units;
+                    continue;
+                }
+                // No group of this size is left in the hand.
+                if (unitSize > 2) {
+                    --unitSize;
+                    units = remaining;
+                    continue;
+                }
+                // No pair left: nothing more to match.
+                return 1;
+            }
+        }
+    }
+    return 1;
+}
+
+int CTrumpGameLogic::PickFollowCards(const int* hand, int n, int* out, int leadClass, int needed, const int* lead,
+                                     int trumpSuit, int level)
+{
+    if (!out || n <= 0) return 0;
+    FillMinusOne(out, n);
+    if (!hand) return 0;
+    bool chosen[kCardCodeCount] = {};
+    int picked = 0;
+    auto take = [&](int code) {
+        // Fillers, the automatic-choice marker and any other code that is no card are never chosen.
+        if (picked >= needed || picked >= n || CardIndexOf(code) < 0 || chosen[code]) return;
+        chosen[code] = true;
+        out[picked++] = code;
+    };
+    const int held = CountOfClassInList(hand, n, leadClass, trumpSuit, level);
+    if (held > needed) {
+        if (m_ruleFlags & RuleFlags::kFollowStructure) {
+            int handCounts[kCountArraySize] = {};
+            CountCards(hand, n, handCounts);
+            int structure[kCountArraySize] = {};
+            CheckFollowStructureList(lead, n, leadClass, handCounts, structure, 1, trumpSuit, level);
+            // Every hand card of each picked kind, kinds in index order.
+            for (int index = 1; index < kCountArraySize; ++index) {
+                if (structure[index] == 0) continue;
+                for (int i = 0; i < n; ++i)
+                    if (CardIndexOf(hand[i]) == index) take(hand[i]);
+            }
+        }
+        for (int i = 0; i < n; ++i)
+            if (SuitOrTrump(hand[i], trumpSuit, level) == leadClass) take(hand[i]);
+    } else {
+        for (int i = 0; i < n; ++i)
+            if (SuitOrTrump(hand[i], trumpSuit, level) == leadClass) take(hand[i]);
+        for (int i = 0; i < n; ++i) take(hand[i]);
+    }
+    return 1;
+}
+
+int CTrumpGameLogic::FillAutoPlay(PlayCardsRequest* request)
+{
+    if (!request) return 0;
+    // A lead is the base's: the chair's first card.
+    if (m_playsInTrick <= 0) return CCardGameLogic::FillAutoPlay(request);
+    const int chair = request->chair;
+    if (!ValidChair(chair)) {
+        LogWrite("table %d: no automatic play for chair %d", m_tableNumber, chair);
+        return 0;
+    }
+    int hand[kPlayListSize];
+    int cards[kPlayListSize];
+    GetHandCards(chair, hand, kPlayListSize);
+    PickFollowCards(hand, kPlayListSize, cards, m_leadClass, m_leadCount, m_plays[0], m_trumpSuit, m_level);
+    static_assert(kPlayRequestMaxCards >= kPlayListSize, "the record holds a whole play list");
+    const int count = CountNonNegative(cards, kPlayListSize);
+    request->cardType = ClassifyCards(cards, kPlayListSize, m_trumpSuit, m_level);
+    request->count = count;
+    std::fill(std::begin(request->cards), std::end(request->cards), kNoCard);
+    std::copy(cards, cards + count, request->cards);
+    return count > 0 ? 1 : 0;
+}
+
+int CTrumpGameLogic::ValidatePlay(int chair, const int* play, int count, int* out)
+{
+    if (!CCardGameLogic::ValidatePlay(chair, play, count, out)) return 0;
+    // out holds the play's cards, checked against the chair's hand.
+    int cards[kPlayListSize];
+    std::copy(out, out + kPlayListSize, cards);
+    if (m_playsInTrick > 0) {
+        int hand[kPlayListSize];
+        GetHandCards(chair, hand, kPlayListSize);
+        if (!CheckFollowPlay(hand, kPlayListSize, cards, kPlayListSize, m_leadClass, m_leadCount, m_plays[0],
+                             m_trumpSuit, m_level)) {
+            LogWrite("table %d: the follow of chair %d is refused", m_tableNumber, chair);
+            FillMinusOne(out, kPlayListSize);
+            return 0;
+        }
+        return 1;
+    }
+    const int type = ClassifyCards(cards, kPlayListSize, m_trumpSuit, m_level);
+    if (type == CardType::kInvalid) {
+        FillMinusOne(out, kPlayListSize);
+        return 0;
+    }
+    if (type != CardType::kThrow) return 1;
+    if (!(m_ruleFlags & RuleFlags::kThrowAllowed)) {
+        LogWrite("table %d: chair %d throws where no throw is allowed", m_tableNumber, chair);
+        FillMinusOne(out, kPlayListSize);
+        return 0;
+    }
+    int scratch[kPlayListSize];
+    if (CheckThrowList(cards, chair, m_handCounts, 0, scratch, m_trumpSuit, m_level)) return 1;
+    CheckThrowList(cards, chair, m_handCounts, 1, out, m_trumpSuit, m_level);
+    if (CountNonNegative(out, kPlayListSize) == 0) {
+        LogWrite("table %d: no forced cards for the failed throw of chair %d", m_tableNumber, chair);
+        return 0;
+    }
+    return -1;
+}
+
+int CTrumpGameLogic::CheckThrowList(const int* throwList, int thrower, const int (*allCounts)[kCountArraySize],
+                                    int pick, int* out, int trumpSuit, int level)
+{
+    if (pick && out) FillMinusOne(out, kPlayListSize);
+    int counts[kCountArraySize] = {};
+    if (!throwList || CountPlayList(throwList, kPlayListSize, counts) <= 0) return 0;
+    return CheckThrow(counts, thrower, allCounts, pick, out, trumpSuit, level);
+}
+
+int CTrumpGameLogic::ThrowComponentsBeaten(const int* throwCounts, int cardClass, int thrower, const int* kept,
+                                           const int (*allCounts)[kCountArraySize], bool withThrower,
+                                           bool stopAtFirst, int* lastBeaten, int trumpSuit, int level)
+{
+    int beaten = 0;
+    int work[kCountArraySize];
+    std::memcpy(work, throwCounts, sizeof work);
+    // The highest tractor of the thrown length (or group of the thrown size)
+    // that some chair holds beats the component when it ranks above it.
+    auto beatenBy = [&](const int* component, int groupSize, int length) {
+        for (int chair = 0; chair < m_chairCount; ++chair) {
+            if (chair == thrower && !withThrower) continue;
+            int other[kCountArraySize];
+            std::memcpy(other, chair == thrower ? kept : allCounts[chair], sizeof other);
+            int found[kCountArraySize] = {};
+            if (length > 0) {
+                int wanted = length;
+                if (FindTractor(m_tractorMinLengths[groupSize], groupSize, other, cardClass, found, 0, &wanted,
+                                trumpSuit, level) &&
+                    CompareTractorSets(component, found, trumpSuit, level) < 0)
+                    return true;
+            } else if (FindGroup(groupSize, other, cardClass, found, 0, trumpSuit, level) &&
+                       CompareGroupSets(component, found, trumpSuit, level) < 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    auto note = [&](const int* component) {
+        ++beaten;
+        if (lastBeaten) std::memcpy(lastBeaten, component, sizeof(int) * kCountArraySize);
+    };
+    for (int groupSize = m_packs; groupSize >= 2; --groupSize) {
+        const int least = m_tractorMinLengths[groupSize];
+        for (;;) {
+            int tractor[kCountArraySize];
+            int length = 0;
+            if (!FindTractor(least, groupSize, work, cardClass, tractor, 1, &length, trumpSuit, level)) break;
+            if (beatenBy(tractor, groupSize, length)) {
+                note(tractor);
+                if (stopAtFirst) return beaten;
+            }
+        }
+    }
+    for (int groupSize = m_packs; groupSize >= 1; --groupSize) {
+        for (;;) {
+            int group[kCountArraySize] = {};
+            if (!FindGroup(groupSize, work, cardClass, group, 1, trumpSuit, level)) break;
+            if (beatenBy(group, groupSize, 0)) {
+                note(group);
+                if (stopAtFirst) return beaten;
+            }
+        }
+    }
+    return beaten;
+}
+
+int CTrumpGameLogic::CheckThrow(const int* throwCounts, int thrower, const int (*allCounts)[kCountArraySize],
+                                int pick, int* out, int trumpSuit, int level)
+{
+    if (pick && out) FillMinusOne(out, kPlayListSize);
+    if ((pick && !out) || !allCounts || !ValidChair(thrower) || !HoldsOnlyCards(throwCounts) ||
+        SumInts(throwCounts, kCountArraySize) <= 0)
+        return 0;
+    // The counts of the table stay as they are: the check works on copies.
+    int kept[kCountArraySize];
+    KeptAfterThrow(allCounts[thrower], throwCounts, kept);
+    const bool withThrower = !(m_ruleFlags & RuleFlags::kThrowIgnoresOwnCards);
+    int cardClass = SingleClassOf(throwCounts, trumpSuit, level);
+
+    if (!pick) {
+        if (cardClass < 0 || cardClass == trumpSuit) return 0;
+        if (m_ruleFlags & RuleFlags::kThrowCardByCard) {
+            // Every card of the class still outstanding must rank below every thrown card.
+            for (int chair = 0; chair < m_chairCount; ++chair) {
+                if (chair == thrower && !withThrower) continue;
+                const int* other = chair == thrower ? kept : allCounts[chair];
+                for (int index = 1; index < kCountArraySize; ++index) {
+                    if (other[index] <= 0 || ClassOfIndex(index, trumpSuit, level) != cardClass) continue;
+                    for (int thrown = 1; thrown < kCountArraySize; ++thrown)
+                        if (throwCounts[thrown] > 0 && CompareCardIndex(thrown, index, 1, 0, trumpSuit, level) < 0)
+                            return 0;
+                }
+            }
+            return 1;
+        }
+        return ThrowComponentsBeaten(throwCounts, cardClass, thrower, kept, allCounts, withThrower, true, nullptr,
+                                     trumpSuit, level) == 0
+                   ? 1
+                   : 0;
+    }
+
+    // Pick mode: which cards the failed throw is forced down to.
+    const int lowest = LowestIndex(throwCounts, 0, trumpSuit, level);
+    if (!IsCardIndex(lowest)) return 0;
+    if (cardClass < 0) cardClass = ClassOfIndex(lowest, trumpSuit, level);
+    int forced[kCountArraySize] = {};
+    if (m_ruleFlags & RuleFlags::kForceLowestGroup) {
+        int work[kCountArraySize];
+        std::memcpy(work, throwCounts, sizeof work);
+        bool found = false;
+        for (int groupSize = m_packs; groupSize >= 2 && !found; --groupSize) {
+            for (;;) {
+                int tractor[kCountArraySize];
+                int length = 0;
+                if (!FindTractor(m_tractorMinLengths[groupSize], groupSize, work, cardClass, tractor, 1, &length,
+                                 trumpSuit, level))
+                    break;
+                if (tractor[lowest] > 0) {
+                    std::memcpy(forced, tractor, sizeof forced);
+                    found = true;
+                    break;
+                }
+            }
+        }
+        for (int groupSize = m_packs; groupSize >= 2 && !found; --groupSize) {
+            for (;;) {
+                int group[kCountArraySize] = {};
+                if (!FindGroup(groupSize, work, cardClass, group, 1, trumpSuit, level)) break;
+                if (group[lowest] > 0) {
+                    std::memcpy(forced, group, sizeof forced);
+                    found = true;
+                    break;
+                }
+            }
+        }
+        if (!found) forced[lowest] = 1;
+    } else if (m_ruleFlags & RuleFlags::kForceFirstBeaten) {
+        int chosen = 0;
+        for (int thrown = 1; thrown < kCountArraySize; ++thrown) {
+            if (throwCounts[thrown] <= 0) continue;
+            bool beaten = false;
+            for (int chair = 0; chair < m_chairCount && !beaten; ++chair) {
+                if (chair == thrower && !withThrower) continue;
+                const int* other = chair == thrower ? kept : allCounts[chair];
+                for (int index = 1; index < kCountArraySize && !beaten; ++index)
+                    beaten = other[index] > 0 && ClassOfIndex(index, trumpSuit, level) == cardClass &&
+                             CompareCardIndex(thrown, index, 1, 0, trumpSuit, level) < 0;
+            }
+            if (!beaten) continue;
+            if (chosen == 0) {
+                chosen = thrown;
+            } else if (m_ruleFlags & RuleFlags::kForceLowestBeaten) {
+                if (CompareCardIndex(thrown, chosen, 0, 0, trumpSuit, level) < 0) chosen = thrown;
+            } else if (m_ruleFlags & RuleFlags::kForceMostCopies) {
+                if (throwCounts[thrown] > throwCounts[chosen] ||
+                    (throwCounts[thrown] == throwCounts[chosen] &&
+                     CompareCardIndex(thrown, chosen, 0, 0, trumpSuit, level) > 0))
+                    chosen = thrown;
+            } else {
+                chosen = thrown;
+            }
+        }
+        forced[chosen != 0 ? chosen : lowest] = 1;
+    } else {
+        if (ThrowComponentsBeaten(throwCounts, cardClass, thrower, kept, allCounts, true, false, forced, trumpSuit,
+                                  level) == 0)
+            forced[lowest] = throwCounts[lowest];
+    }
+    CardsFromCounts(forced, out, thrower);
+    return 1;
+}
+
+int CTrumpGameLogic::CompareTractorSets(const int* countsA, const int* countsB, int trumpSuit, int level)
+{
+    if (!HoldsOnlyCards(countsA) || !HoldsOnlyCards(countsB)) return 1;
+    int kindsA[kCountArraySize], kindsB[kCountArraySize];
+    int na = 0, nb = 0, sizeA = 0, sizeB = kCountArraySize;
+    for (int index = 1; index < kCountArraySize; ++index) {
+        if (countsA[index] > 0) {
+            kindsA[na++] = index;
+            sizeA = std::max(sizeA, countsA[index]);
+        }
+        if (countsB[index] > 0) {
+            kindsB[nb++] = index;
+            sizeB = std::min(sizeB, countsB[index]);
+        }
+    }
+    // b beats a only with as many groups, each at least as large.
+    if (na == 0 || nb < na || sizeB < sizeA) return 1;
+    SortKindsAscending(kindsA, na, trumpSuit, level);
+    SortKindsAscending(kindsB, nb, trumpSuit, level);
+    // A longer b competes with its highest groups.
+    return CompareCardIndex(kindsA[0], kindsB[nb - na], 1, 1, trumpSuit, level) < 0 ? -1 : 1;
+}
+
+int CTrumpGameLogic::CompareGroupSets(const int* countsA, const int* countsB, int trumpSuit, int level)
+{
+    if (!HoldsOnlyCards(countsA) || !HoldsOnlyCards(countsB)) return 1;
+    const int lowA = LowestIndex(countsA, 0, trumpSuit, level);
+    if (lowA <= 0) return 1;
+    // b's highest kind with as many copies as a's group.
+    int candidates[kCountArraySize] = {};
+    for (int index = 1; index < kCountArraySize; ++index)
+        if (countsB[index] >= countsA[lowA]) candidates[index] = 1;
+    const int highB = HighestIndex(candidates, 0, trumpSuit, level);
+    if (highB <= 0) return 1;
+    return CompareCardIndex(lowA, highB, 1, 0, trumpSuit, level) < 0 ? -1 : 1;
+}
+
+int CTrumpGameLogic::ComparePlays(const int* countsA, int typeA, const int* countsB, int typeB, int trumpSuit,
+                                  int level)
+{
+    // A play of another type never beats the one in front.
+    if (typeA != typeB || !HoldsOnlyCards(countsA) || !HoldsOnlyCards(countsB)) return 1;
+    if (SumInts(countsA, kCountArraySize) != SumInts(countsB, kCountArraySize)) return 1;
+    int ownSuit;
+    switch (typeA) {
+    case CardType::kSingle:
+    case CardType::kPair:
+    case CardType::kTriple:
+        ownSuit = 0;
+        break;
+    case CardType::kPairTractor:
+    case CardType::kTripleTractor:
+        ownSuit = 1;
+        break;
+    default:
+        return 1;
+    }
+    const int lowA = LowestIndex(countsA, ownSuit, trumpSuit, level);
+    const int lowB = LowestIndex(countsB, ownSuit, trumpSuit, level);
+    if (lowA <= 0 || lowB <= 0) return 1;
+    // Equal cards and discards of another plain suit leave the earlier play in front.
+    return CompareCardIndex(lowA, lowB, 1, ownSuit, trumpSuit, level) < 0 ? -1 : 1;
+}
+
+int CTrumpGameLogic::ComparePlayLists(const int* listA, int typeA, const int* listB, int typeB, int trumpSuit,
+                                      int level)
+{
+    int countsA[kCountArraySize] = {};
+    int countsB[kCountArraySize] = {};
+    if (CountPlayList(listA, kPlayListSize, countsA) <= 0 || CountPlayList(listB, kPlayListSize, countsB) <= 0)
+        return 1;
+    return ComparePlays(countsA, typeA, countsB, typeB, trumpSuit, level);
+}
+
+int CTrumpGameLogic::CompareFollowWithThrow(int n, const int* lead, int /*leadType*/, const int* follower,
+                                            int /*followerType*/, int* outCounts, int* outType, int trumpSuit,
+                                            int level)
+{
+    if (outCounts) std::fill(outCounts, outCounts + kCountArraySize, 0);
+    if (outType) *outType = CardType::kInvalid;
+    if (!lead || !follower || n <= 0) return 1;
+    int leadCounts[kCountArraySize] = {};
+    int followerCounts[kCountArraySize] = {};
+    if (CountPlayList(lead, n, leadCounts) <= 0 || CountPlayList(follower, n, followerCounts) <= 0) return 1;
+    // Only an all-trump follow competes with a throw that is not all trump.
+    if (SingleClassOf(followerCounts, trumpSuit, level) != trumpSuit) return 1;
+    if (SingleClassOf(leadCounts, trumpSuit, level) == trumpSuit) return 1;
+    const int leadClass = SuitOrTrump(FirstValid(lead, n), trumpSuit, level);
+
+    int work[kCountArraySize], rest[kCountArraySize];
+    std::memcpy(work, leadCounts, sizeof work);
+    std::memcpy(rest, followerCounts, sizeof rest);
+    int part[kCountArraySize] = {};
+    int partType = CardType::kInvalid;
+    // The throw's structure must be matched in trumps: its tractors by trump
+    // tractors of the same length, then its groups by trump groups.
+    for (int groupSize = m_packs; groupSize >= 2; --groupSize) {
+        const int least = m_tractorMinLengths[groupSize];
+        for (;;) {
+            int tractor[kCountArraySize];
+            int length = 0;
+            if (!FindTractor(least, groupSize, work, leadClass, tractor, 1, &length, trumpSuit, level)) break;
+            int matched[kCountArraySize];
+            int wanted = length;
+            if (!FindTractor(least, groupSize, rest, trumpSuit, matched, 1, &wanted, trumpSuit, level)) return 1;
+            if (partType == CardType::kInvalid) {
+                std::memcpy(part, matched, sizeof part);
+                partType = TractorTypeOfSize(groupSize);
+            }
+        }
+    }
+    for (int groupSize = m_packs; groupSize >= 2; --groupSize) {
+        for (;;) {
+            int group[kCountArraySize] = {};
+            if (!FindGroup(groupSize, work, leadClass, group, 1, trumpSuit, level)) break;
+            int matched[kCountArraySize] = {};
+            if (!FindGroup(groupSize, rest, trumpSuit, matched, 1, trumpSuit, level)) return 1;
+            if (partType == CardType::kInvalid) {
+                std::memcpy(part, matched, sizeof part);
+                partType = GroupTypeOfSize(groupSize);
+            }
+        }
+    }
+    if (partType == CardType::kInvalid) {
+        part[HighestIndex(followerCounts, 0, trumpSuit, level)] = 1;
+        partType = CardType::kSingle;
+    }
+    if (outCounts) std::memcpy(outCounts, part, sizeof part);
+    if (outType) *outType = partType;
+    return -1;
+}
+
+int CTrumpGameLogic::WinningPlayOf(int plays)
+{
+    plays = std::min({plays, m_chairCount, static_cast<int>(kMaxChairs)});
+    if (plays <= 1) return 0;
+    if (m_playTypes[0] != CardType::kThrow) {
+        int winner = 0;
+        for (int i = 1; i < plays; ++i)
+            if (ComparePlayLists(m_plays[winner], m_playTypes[winner], m_plays[i], m_playTypes[i], m_trumpSuit,
+                                 m_level) < 0)
+                winner = i;
+        return winner;
+    }
+    // A throw: the first follower that may beat it, then any that beats that one.
+    int winner = 0;
+    int best[kCountArraySize] = {};
+    int bestType = CardType::kInvalid;
+    for (int i = 1; i < plays; ++i) {
+        int part[kCountArraySize];
+        int partType = CardType::kInvalid;
+        if (CompareFollowWithThrow(kPlayListSize, m_plays[0], m_playTypes[0], m_plays[i], m_playTypes[i], part,
+                                   &partType, m_trumpSuit, m_level) >= 0)
+            continue;
+        if (winner == 0 || ComparePlays(best, bestType, part, partType, m_trumpSuit, m_level) < 0) {
+            winner = i;
+            std::memcpy(best, part, sizeof best);
+            bestType = partType;
+        }
+    }
+    return winner;
+}
+
+int CTrumpGameLogic::TrickWinner()
+{
+    return WinningPlayOf(m_chairCount);
+}
+
+int CTrumpGameLogic::RecordPlay(int chair, const int* play, int type)
+{
+    const int k = m_playsInTrick;
+    if (!play || !ValidChair(chair) || k < 0 || k >= m_chairCount || k >= kMaxChairs) {
+        LogWrite("table %d: play of chair %d not recorded (play %d of the trick)", m_tableNumber, chair, k);
+        return 0;
+    }
+    int cards[kPlayListSize];
+    FillMinusOne(cards, kPlayListSize);
+    int count = 0;
+    for (int i = 0; i < kPlayListSize; ++i)
+        if (CardIndexOf(play[i]) >= 0) cards[count++] = play[i];
+    if (count == 0) {
+        LogWrite("table %d: play of chair %d holds no card", m_tableNumber, chair);
+        return 0;
+    }
+    // The type is the table's own reading of the cards, whatever the sender claimed.
+    const int own = ClassifyCards(cards, kPlayListSize, m_trumpSuit, m_level);
+    if (own != type) LogWrite("table %d: chair %d claims card type %d for cards of type %d", m_tableNumber, chair, type, own);
+    m_playChairs[k] = chair;
+    m_playTypes[k] = own;
+    std::copy(cards, cards + kPlayListSize, m_plays[k]);
+    if (k == 0) {
+        m_leadCount = count;
+        m_leadClass = SuitOrTrump(cards[0], m_trumpSuit, m_level);
+        m_winningPlay = 0;
+    } else if (k == m_chairCount - 1) {
+        m_winningPlay = TrickWinner();
+    }
+    return 1;
+}
+
+int CTrumpGameLogic::AfterPlayStatus()
+{
+    return CCardGameLogic::AfterPlayStatus();
+}
+
+int CTrumpGameLogic::AdvanceTurn()
+{
+    const int k = m_playsInTrick;
+    if (k < m_chairCount - 1) {
+        const int played = k >= 0 && k < kMaxChairs ? m_playChairs[k] : -1;
+        const int next = NextChair(ValidChair(played) ? played : m_currentChair);
+        if (ValidChair(next)) SetCurrentChair(next);
+        m_playsInTrick = std::max(k, 0) + 1;
+    } else {
+        const int winner = m_winningPlay >= 0 && m_winningPlay < kMaxChairs ? m_playChairs[m_winningPlay] : -1;
+        if (ValidChair(winner)) SetCurrentChair(winner);
+        m_playsInTrick = 0;
+        m_winningPlay = 0;
+    }
+    return m_currentChair;
+}
+
+int CTrumpGameLogic::CollectTrickPoints(const int* play, int /*word1*/, int /*word2*/)
+{
+    m_trickPointAccumulator += TrickPoints(play);
+    if (m_playsInTrick < m_chairCount - 1) return 0;
+    const int total = m_trickPointAccumulator;
+    m_trickPointAccumulator = 0;
+    const int winner = m_winningPlay >= 0 && m_winningPlay < kMaxChairs ? m_playChairs[m_winningPlay] : -1;
+    if (!ValidChair(winner)) {
+        LogWrite("table %d: the trick's %d points have no winner", m_tableNumber, total);
+        return total;
+    }
+    m_trickPoints[winner] += total;
+    int& captured = m_capturedCount[winner];
+    for (int i = 0; i < std::min(m_chairCount, static_cast<int>(kMaxChairs)); ++i)
+        for (int code : m_plays[i])
+            if (CardPoints(code) > 0 && captured >= 0 && captured < kPlayListSize)
+                m_capturedPoints[winner][captured++] = code;
+    return total;
+}
+
+int CTrumpGameLogic::TrickOverFlags(int chair)
+{
+    return CCardGameLogic::TrickOverFlags(chair);
+}
+
+int CTrumpGameLogic::ChairForTimeout(int defaultChair, int seconds)
+{
+    if (!(m_status & TableStatus::kCalling)) return CTableLogic::ChairForTimeout(defaultChair, seconds);
+    if (int64_t(Now() - m_statusTime) < int64_t(std::max(seconds, 0)) * 1000) return defaultChair;
+    for (int chair = 0; chair < m_chairCount; ++chair)
+        if (!(m_chairState[chair] & ChairState::kCallingDone)) return chair;
+    return 0;
+}
+
+int CTrumpGameLogic::GetPlayOf(int chair, int* out64)
+{
+    if (!out64) return 0;
+    FillMinusOne(out64, kPlayListSize);
+    if (!ValidChair(chair)) return 0;
+    for (int i = 0; i < std::min(m_chairCount, static_cast<int>(kMaxChairs)); ++i) {
+        if (m_playChairs[i] != chair) continue;
+        std::copy(std::begin(m_plays[i]), std::end(m_plays[i]), out64);
+        return CountNonNegative(out64, kPlayListSize);
+    }
+    return 0;
+}
+
+int CTrumpGameLogic::DefendersPoints()
+{
+    int points = 0;
+    for (int chair = 0; chair < m_chairCount; ++chair)
+        if (!IsSameTeam(chair, m_banker)) points += m_trickPoints[chair];
+    return points;
+}
 
 // Records.
 

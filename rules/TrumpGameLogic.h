@@ -108,12 +108,22 @@ public:
     // below means there is no such tractor.
     virtual int IsTractor(const int* counts, int leastLength, int groupSize, int trumpSuit, int level);
     virtual int IsConsecutiveGroups(const int* counts, int leastLength, int groupSize, int trumpSuit, int level);
+    // 1 when the play (playCount places, -1 empty) may follow the lead:
+    // as many cards as the lead, all of the lead's class or, short of it,
+    // all the hand holds of it. The hand and the lead are lists of n places.
     virtual int CheckFollowPlay(const int* hand, int n, const int* play, int playCount, int leadClass, int leadCount,
                                 const int* lead, int trumpSuit, int level);
+    // The automatic follow into out (n places, -1 filled): the hand's cards
+    // of the lead's class in hand order, then others; codes that are no card
+    // are never chosen. The hand and the lead are lists of n places.
     virtual int PickFollowCards(const int* hand, int n, int* out, int leadClass, int needed, const int* lead,
                                 int trumpSuit, int level);
+    // Check (pick 0): 1 when the throw holds against the chairs' counts. Pick:
+    // out (64 places) = the cards the failed throw is forced down to, from the
+    // thrower's records. The counts are only read.
     virtual int CheckThrow(const int* throwCounts, int thrower, const int (*allCounts)[kCountArraySize], int pick,
                            int* out, int trumpSuit, int level);
+    // The same for a 64-entry throw list.
     virtual int CheckThrowList(const int* throwList, int thrower, const int (*allCounts)[kCountArraySize], int pick,
                                int* out, int trumpSuit, int level);
     // Cards of a class in a count array or a card list.
@@ -170,8 +180,13 @@ public:
     virtual int LowestIndex(const int* counts, int ownSuit, int trumpSuit, int level);
     // Code of the lowest card of the list, -1 for none.
     virtual int LowestCard(const int* list, int n, int ownSuit, int trumpSuit, int level);
+    // > 0 the play in front (a) stays, < 0 b beats it: only a play of the
+    // same type and size, by its lowest card; ties keep a.
     virtual int ComparePlays(const int* countsA, int typeA, const int* countsB, int typeB, int trumpSuit, int level);
+    // The same for 64-entry lists.
     virtual int ComparePlayLists(const int* listA, int typeA, const int* listB, int typeB, int trumpSuit, int level);
+    // -1 when the follow (all trump, the throw not) matches the throw's
+    // structure: out = its part to compare and its type; else 1. Lists of n places.
     virtual int CompareFollowWithThrow(int n, const int* lead, int leadType, const int* follower, int followerType,
                                        int* outCounts, int* outType, int trumpSuit, int level);
     virtual int CheckFollowStructure(const int* leadCounts, int cardClass, const int* handCounts, int* playOrOut,
@@ -233,6 +248,17 @@ protected:
     // one of the table's and, for a call, the chair holds the cards it shows,
     // of the suit, rank and number the request claims.
     int CheckCallRequest(const CallTrumpRequest* request);
+    // The winning play among the first plays of the trick.
+    int WinningPlayOf(int plays);
+    // The throw's tractors (group sizes from the packs down to 2), then its
+    // groups (down to single cards), each against the highest tractor or
+    // group of the same size that a chair holds in the class: the thrower's
+    // kept cards when withThrower is set, every other chair from allCounts.
+    // Returns how many components are beaten; lastBeaten (when given) gets
+    // the last one beaten. With stopAtFirst the search ends at the first.
+    int ThrowComponentsBeaten(const int* throwCounts, int cardClass, int thrower, const int* kept,
+                              const int (*allCounts)[kCountArraySize], bool withThrower, bool stopAtFirst,
+                              int* lastBeaten, int trumpSuit, int level);
 
     int m_trumpCallSeconds = 0;
     int m_burySeconds = 0;
