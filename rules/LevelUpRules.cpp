@@ -563,22 +563,131 @@ int CLevelUpRules::TeamFactor(int chairA, int chairB, int /*word*/)
     return std::max(factor, 1);
 }
 
-int CLevelUpRules::ChairForTimeout(int defaultChair, int /*seconds*/) { return defaultChair; }
-int CLevelUpRules::RecordPlay(int /*chair*/, const int* /*play*/, int /*type*/) { return 0; }
-int CLevelUpRules::CollectTrickPoints(const int* /*play*/, int /*word1*/, int /*word2*/) { return 0; }
-int CLevelUpRules::IsThinkTimeOver(int /*chair*/) { return 0; }
-int CLevelUpRules::ValidatePlay(int /*chair*/, const int* /*play*/, int /*count*/, int* /*out*/) { return 0; }
-int CLevelUpRules::TrickWinner() { return 0; }
-int CLevelUpRules::CheckFollowPlay(const int* /*hand*/, int /*n*/, const int* /*play*/, int /*playCount*/,
-                                   int /*leadClass*/, int /*leadCount*/, const int* /*lead*/, int /*trumpSuit*/,
-                                   int /*level*/) { return 0; }
-int CLevelUpRules::CheckThrow(const int* /*throwCounts*/, int /*thrower*/,
-                              const int (* /*allCounts*/)[kCountArraySize], int /*pick*/, int* /*out*/,
-                              int /*trumpSuit*/, int /*level*/) { return 0; }
-int CLevelUpRules::CheckLeadPlay(const int* /*hand*/, const int* /*play*/, int /*n*/, int /*trumpSuit*/,
-                                 int /*level*/) { return 0; }
-int CLevelUpRules::GetTrickWinnerChair() { return 0; }
-int CLevelUpRules::FindTrickWinner() { return 0; }
+
+// Lead and follow checks, the throw check and the trick.
+
+namespace {
+
+// Before a least-rank match the chairs have this long to get ready.
+constexpr int64_t kReadyWaitMs = 90001;
+
+}  // namespace
+
+int CLevelUpRules::CheckLeadPlay(const int* hand, const int* play, int n, int trumpSuit, int level)
+{
+    if (!hand || !play || n <= 0) return 0;
+    const int type = ClassifyPlay(play, n, trumpSuit, level);
+    if (type != CardType::kThrow) return type;
+    // A throw is of one class; of the trumps it is refused.
+    const int cardClass = SuitOrTrump(FirstValid(play, n), trumpSuit, level);
+    if (cardClass < 0 || cardClass == trumpSuit) return 0;
+    int thrown[kCountArraySize] = {};
+    int held[kCountArraySize] = {};
+    CountPlayList(play, n, thrown);
+    CountCards(hand, n, held);
+    if (CountOfClass(thrown, cardClass, trumpSuit, level) >= CountOfClass(held, cardClass, trumpSuit, level))
+        return CardType::kThrow;
+    // Every card of the class kept back must rank below every thrown card.
+    for (int kept = 1; kept < kCountArraySize; ++kept) {
+        if (held[kept] - thrown[kept] <= 0 || ClassOfIndex(kept, trumpSuit, level) != cardClass) continue;
+        for (int index = 1; index < kCountArraySize; ++index)
+            if (thrown[index] > 0 && CompareCardIndex(index, kept, 0, 0, trumpSuit, level) < 0) return 0;
+    }
+    return CardType::kThrow;
+}
+
+int CLevelUpRules::CheckFollowPlay(const int* hand, int n, const int* play, int playCount, int leadClass,
+                                   int leadCount, const int* lead, int trumpSuit, int level)
+{
+    return CTrumpGameLogic::CheckFollowPlay(hand, n, play, playCount, leadClass, leadCount, lead, trumpSuit, level);
+}
+
+int CLevelUpRules::CheckThrow(const int* throwCounts, int thrower, const int (*allCounts)[kCountArraySize],
+                              int pick, int* out, int trumpSuit, int level)
+{
+    if (pick) return CTrumpGameLogic::CheckThrow(throwCounts, thrower, allCounts, pick, out, trumpSuit, level);
+    if (!allCounts || !ValidChair(thrower) || !HoldsOnlyCards(throwCounts)) return 0;
+    const int cardClass = SingleClassOf(throwCounts, trumpSuit, level);
+    if (cardClass < 0 || cardClass == trumpSuit) return 0;
+    const int row = cardClass * m_indexesPerSuit;
+    // King, king, ace or king, ace, ace of one suit: nobody can hold more.
+    if (level != kRankAce && SumInts(throwCounts, kCountArraySize) == 3 &&
+        throwCounts[row + kRankKing] + throwCounts[row + kRankAce] == 3)
+        return 1;
+    // The thrower's whole class holds unless another chair keeps a court card or an ace of it.
+    if (CountOfClass(throwCounts, cardClass, trumpSuit, level) >=
+        CountOfClass(allCounts[thrower], cardClass, trumpSuit, level)) {
+        bool highOutside = false;
+        for (int chair = 0; chair < m_chairCount && !highOutside; ++chair) {
+            if (chair == thrower) continue;
+            for (int rank : {kRankQueen, kRankKing, kRankAce})
+                if (rank != level && allCounts[chair][row + rank] > 0) highOutside = true;
+        }
+        if (!highOutside) return 1;
+    }
+    return CTrumpGameLogic::CheckThrow(throwCounts, thrower, allCounts, 0, out, trumpSuit, level);
+}
+
+int CLevelUpRules::ValidatePlay(int chair, const int* play, int count, int* out)
+{
+    return CTrumpGameLogic::ValidatePlay(chair, play, count, out);
+}
+
+int CLevelUpRules::RecordPlay(int chair, const int* play, int type)
+{
+    if (!CTrumpGameLogic::RecordPlay(chair, play, type)) return 0;
+    // The winner so far, after every play.
+    if (m_playsInTrick > 0) m_winningPlay = FindTrickWinner();
+    return 1;
+}
+
+int CLevelUpRules::CollectTrickPoints(const int* play, int word1, int word2)
+{
+    const bool closes = m_playsInTrick >= m_chairCount - 1;
+    const int points = CTrumpGameLogic::CollectTrickPoints(play, word1, word2);
+    if (closes) {
+        for (int i = 0; i < std::min(m_chairCount, static_cast<int>(kMaxChairs)); ++i) {
+            const int chair = m_playChairs[i];
+            if (ValidChair(chair)) std::copy(std::begin(m_plays[i]), std::end(m_plays[i]), m_lastTrick[chair]);
+        }
+    }
+    return points;
+}
+
+int CLevelUpRules::TrickWinner()
+{
+    return CTrumpGameLogic::TrickWinner();
+}
+
+int CLevelUpRules::FindTrickWinner()
+{
+    // The plays of the open trick up to the one just recorded.
+    return WinningPlayOf(m_playsInTrick + 1);
+}
+
+int CLevelUpRules::GetTrickWinnerChair()
+{
+    if (m_winningPlay < 0 || m_winningPlay >= std::min(m_chairCount, static_cast<int>(kMaxChairs))) return -1;
+    return m_playChairs[m_winningPlay];
+}
+
+int CLevelUpRules::IsThinkTimeOver(int chair)
+{
+    if (chair >= 0 && chair < kRulesChairs && m_autoPlay[chair]) return 1;
+    if (!ValidChair(m_currentChair) || m_currentChairClock == 0) return 0;
+    return int64_t(Now() - m_currentChairClock) > int64_t(m_thinkSeconds) * 1000 ? 1 : 0;
+}
+
+int CLevelUpRules::ChairForTimeout(int defaultChair, int seconds)
+{
+    // With a least-rank match the chairs get 90 s to be ready before a game.
+    if (m_leastRank != 0 && !(m_status & TableStatus::kGameRunning)) {
+        if (int64_t(Now() - m_statusTime) < kReadyWaitMs) return defaultChair;
+        for (int chair = 0; chair < m_chairCount; ++chair)
+            if (!(m_chairState[chair] & ChairState::kActed)) return chair;
+    }
+    return CTrumpGameLogic::ChairForTimeout(defaultChair, seconds);
+}
 
 // The hand records.
 

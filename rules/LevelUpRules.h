@@ -74,6 +74,8 @@ public:
     virtual int LevelDistance(int levelA, int levelB);
     virtual int CanCallTrump(int code, int count, int chair, int standingCode, int standingCount, int standingChair,
                              int trumpSuit, int level);
+    // 0 refused, else the lead's card type: a throw (256) only of a plain
+    // suit and only when every card of it kept back ranks below every thrown one.
     virtual int CheckLeadPlay(const int* hand, const int* play, int n, int trumpSuit, int level);
     virtual int CanExchange(int chair, int given, const int* givenList, const int* takenList);
     virtual int HasPlainCardOfSuit(const int* list, int n, int suit, int level);
@@ -82,7 +84,9 @@ public:
     virtual int CheckExchangeSets(const int* givenList, const int* takenList, int n, int trumpSuit, int level);
     virtual int NextExchangeTurn();
     virtual int ExchangePhaseAfterStep();
+    // Chair of the winning play, -1.
     virtual int GetTrickWinnerChair();
+    // The winner among the plays of the open trick up to the one just recorded.
     virtual int FindTrickWinner();
     virtual int BuildCardOwnerList(const int (*hands)[39], const int* bottom);
 
