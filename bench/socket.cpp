@@ -7,51 +7,25 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <mutex>
-#include <random>
-#include <string>
 #include <thread>
 
+#include "bench/BenchSupport.h"
 #include "tests/peers/PeerSockets.h"
 #include "tests/peers/ProtocolPeer.h"
 #include "transport/HzqSocket.h"
 #include "transport/Log.h"
-#include "transport/Platform.h"
 
 namespace {
 
+using bench::BenchKey;
+using bench::Stages;
 using testpeers::Bytes;
 using testpeers::CProtocolPeer;
 
 constexpr std::size_t kRequestData = 16;
 constexpr int kBurst = 1000;
-
-// A fresh key per run; none is compiled in.
-const std::uint8_t* BenchKey()
-{
-    static std::uint8_t key[kTransportKeyBytes];
-    static const bool made = [] {
-        if (!FillRandomBytes(key, sizeof key)) {
-            std::random_device device;
-            for (auto& b : key)
-                b = std::uint8_t(device());
-        }
-        return true;
-    }();
-    (void)made;
-    return key;
-}
-
-StageSettings Stages()
-{
-    StageSettings s;
-    s.key = BenchKey();
-    s.keyBits = kTransportKeyBits;
-    s.cipherFlags = kStageAes;
-    return s;
-}
 
 // Counts the posts and frees them, as a receiver that does nothing else would.
 class CountingPoster : public IServerNotifyPoster {
@@ -229,38 +203,17 @@ void NotificationsThroughTheWorker(benchmark::State& state)
 }
 BENCHMARK(NotificationsThroughTheWorker)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred)
-                continue;
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-            const auto items = r.counters.find("items_per_second");
-            if (items != r.counters.end())
-                rates[r.benchmark_name()] = items->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-    std::map<std::string, double> rates;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     LogInit(nullptr, kLogCrLf);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nratios\n");
-    const auto ours = reporter.times.find("SendRequestRoundTrip/real_time");
-    const auto plain = reporter.times.find("PlainPingPong/real_time");
-    if (ours != reporter.times.end() && plain != reporter.times.end() && plain->second > 0)
-        std::printf("%-44s %6.2f   (aim: at most 1.5)\n", "request round trip / plain TCP ping-pong",
-                    ours->second / plain->second);
+    bench::PrintRatio(reporter, "request round trip / plain TCP ping-pong", "SendRequestRoundTrip/real_time",
+                      "PlainPingPong/real_time", "aim: at most 1.5");
     const auto rate = reporter.rates.find("NotificationsThroughTheWorker/real_time");
     if (rate != reporter.rates.end())
         std::printf("%-44s %8.0f   (aim: at least 100000)\n", "notifications per second", rate->second);

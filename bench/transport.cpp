@@ -6,23 +6,23 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
-#include <string>
 #include <vector>
 
 #include <zlib.h>
 
+#include "bench/BenchSupport.h"
 #include "transport/AesCipher.h"
 #include "transport/Crc32.h"
 #include "transport/FrameReceiver.h"
 #include "transport/Frames.h"
 #include "transport/Log.h"
 #include "transport/Message.h"
-#include "transport/Platform.h"
 
 namespace {
 
+using bench::BenchKey;
+using bench::Stages;
 using Bytes = std::vector<uint8_t>;
 
 Bytes Pattern(size_t n)
@@ -32,31 +32,6 @@ Bytes Pattern(size_t n)
     for (auto& x : b)
         x = uint8_t(random());
     return b;
-}
-
-// A fresh key per run; none is compiled in.
-const uint8_t* BenchKey()
-{
-    static uint8_t key[kTransportKeyBytes];
-    static const bool made = [] {
-        if (!FillRandomBytes(key, sizeof(key))) {
-            std::random_device device;
-            for (auto& b : key)
-                b = uint8_t(device());
-        }
-        return true;
-    }();
-    (void)made;
-    return key;
-}
-
-StageSettings Stages()
-{
-    StageSettings s;
-    s.key = BenchKey();
-    s.keyBits = kTransportKeyBits;
-    s.cipherFlags = kStageAes;
-    return s;
 }
 
 constexpr size_t kCrcBytes = 4096;
@@ -184,40 +159,19 @@ void MessageMemcpyOnly(benchmark::State& state)
 }
 BENCHMARK(MessageMemcpyOnly);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
-void PrintRatio(const RatioReporter& r, const char* what, const char* a, const char* b, const char* aim)
-{
-    const auto x = r.times.find(a);
-    const auto y = r.times.find(b);
-    if (x == r.times.end() || y == r.times.end() || y->second <= 0)
-        return;
-    std::printf("%-44s %6.2f   (%s)\n", what, x->second / y->second, aim);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     LogInit(nullptr, kLogCrLf);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nratios\n");
-    PrintRatio(reporter, "CRC-32 speed, ours / zlib's", "Crc32Zlib", "Crc32Ours", "aim: at least 0.8");
-    PrintRatio(reporter, "message path / its AES work alone", "MessagePath", "MessageAesOnly", "aim: at most 3");
-    PrintRatio(reporter, "message path / its buffer moves by memcpy", "MessagePath", "MessageMemcpyOnly", "");
+    bench::PrintRatio(reporter, "CRC-32 speed, ours / zlib's", "Crc32Zlib", "Crc32Ours", "aim: at least 0.8");
+    bench::PrintRatio(reporter, "message path / its AES work alone", "MessagePath", "MessageAesOnly", "aim: at most 3");
+    bench::PrintRatio(reporter, "message path / its buffer moves by memcpy", "MessagePath", "MessageMemcpyOnly",
+                      "");
     benchmark::Shutdown();
     return 0;
 }
