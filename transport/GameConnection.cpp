@@ -38,6 +38,33 @@ struct Reply {
     GameReplyData data;
 };
 
+// A request whose data is a record, or its first size bytes; reply takes the answer.
+template <typename Record>
+bool RequestRecord(CGameConnection& connection, std::string& text, int32_t code, const Record& record, int wait,
+                   Reply& reply, size_t size = sizeof(Record))
+{
+    reply.size = int32_t(size);
+    return connection.Request(text, code, reply.size, &record, reply.code, reply.data, wait);
+}
+
+// A record sent without waiting for a reply.
+template <typename Record>
+bool PostRecord(CGameConnection& connection, int32_t code, const Record& record)
+{
+    std::string text;
+    Reply reply;
+    return RequestRecord(connection, text, code, record, 0, reply);
+}
+
+// The 32-byte table request: the table header alone, waited for.
+bool RequestTable(CGameConnection& connection, std::string& text, int32_t code, const TableRequestHeader& header,
+                  Reply& reply)
+{
+    TableRequestRecord record = ZeroRecord<TableRequestRecord>();
+    record.header = header;
+    return RequestRecord(connection, text, code, record, 1, reply);
+}
+
 }  // namespace
 
 size_t CutChatText(const char* line, size_t limit)
@@ -262,12 +289,9 @@ bool CGameConnection::IsGameRunning()
 {
     if (!m_app)
         return false;
-    TableRequestRecord record = ZeroRecord<TableRequestRecord>();
-    record.header = MakeTableHeader();
     std::string text;
     Reply reply;
-    reply.size = int32_t(sizeof(record));
-    if (!Request(text, kRequestIsGameRunning, reply.size, &record, reply.code, reply.data, 1))
+    if (!RequestTable(*this, text, kRequestIsGameRunning, MakeTableHeader(), reply))
         return false;
     if (reply.data && reply.size > 0)
         m_app->SetRoomOptions(ReadReplyInt32(reply.data.get(), reply.size));
@@ -377,8 +401,8 @@ bool CGameConnection::EnterGame(std::string& text)
     FillEnterExtra(request.extra);
     const bool withBrief = (m_app->GetRoomType() & kRoomTypeBit6) != 0;
     Reply reply;
-    reply.size = int32_t(withBrief ? sizeof(EnterGameRequest) : sizeof(EnterGameInfo));
-    if (!Request(text, kRequestEnterGame, reply.size, &request, reply.code, reply.data, 1))
+    if (!RequestRecord(*this, text, kRequestEnterGame, request, 1, reply,
+                       withBrief ? sizeof(EnterGameRequest) : sizeof(EnterGameInfo)))
         return false;
     switch (reply.code) {
     case kReplyEnterSeated:
@@ -415,8 +439,7 @@ bool CGameConnection::CheckSilverLimits(std::string& text, int32_t value)
     record.value = value;
     GetMachineId(record.machineId);
     Reply reply;
-    reply.size = int32_t(sizeof(record));
-    if (!Request(text, kRequestSilverReward, reply.size, &record, reply.code, reply.data, 1))
+    if (!RequestRecord(*this, text, kRequestSilverReward, record, 1, reply))
         return false;
     char line[256];
     switch (reply.code) {
@@ -505,10 +528,7 @@ bool CGameConnection::SendChatRecord(int32_t code, const char* line)
     const size_t kept = CutChatText(line, kChatTextSize - 1);
     if (kept > 0)
         std::memcpy(record.text, line, kept);
-    std::string text;
-    Reply reply;
-    reply.size = int32_t(sizeof(record));
-    return Request(text, code, reply.size, &record, reply.code, reply.data, 0);
+    return PostRecord(*this, code, record);
 }
 
 bool CGameConnection::SendChat(const char* line)
@@ -529,10 +549,7 @@ bool CGameConnection::CallPlayer(int32_t userId)
     record.header = MakeTableHeader();
     record.calledUserId = userId;
     record.calledChair = m_app->GetUserChair(userId);
-    std::string text;
-    Reply reply;
-    reply.size = int32_t(sizeof(record));
-    return Request(text, kRequestCallPlayer, reply.size, &record, reply.code, reply.data, 0);
+    return PostRecord(*this, kRequestCallPlayer, record);
 }
 
 bool CGameConnection::SendCode201180()
@@ -547,10 +564,7 @@ bool CGameConnection::KeepAlive()
     KeepAliveRecord record = ZeroRecord<KeepAliveRecord>();
     record.userId = m_app->GetUserId();
     m_roundTrip.Take(kKeepAliveTimeCap, record.averageMs, record.maximumMs);
-    std::string text;
-    Reply reply;
-    reply.size = int32_t(sizeof(record));
-    return Request(text, kRequestKeepAlive, reply.size, &record, reply.code, reply.data, 0);
+    return PostRecord(*this, kRequestKeepAlive, record);
 }
 
 bool CGameConnection::LotteryRequest1()
@@ -572,28 +586,29 @@ void CGameConnection::ReportSilverLimit(int32_t replyCode, const uint8_t* data, 
         m_app->OnSilverAboveMaximum(record);
 }
 
-bool CGameConnection::SendCode201161(std::string& text)
+bool CGameConnection::TakeStartReply(int32_t replyCode, const uint8_t* data, int32_t size)
 {
-    text.clear();
-    if (!m_app)
-        return false;
-    TableRequestRecord record = ZeroRecord<TableRequestRecord>();
-    record.header = MakeTableHeader();
-    Reply reply;
-    reply.size = int32_t(sizeof(record));
-    if (!Request(text, kRequestCode201161, reply.size, &record, reply.code, reply.data, 1))
-        return false;
-    switch (reply.code) {
+    switch (replyCode) {
     case kReplyAccepted:
         m_app->DisarmStartTimeout();
         return true;
     case kReplySilverBelowMinimum:
     case kReplySilverAboveMaximum:
-        ReportSilverLimit(reply.code, reply.data.get(), reply.size);
+        ReportSilverLimit(replyCode, data, size);
         return false;
     default:
         return false;
     }
+}
+
+bool CGameConnection::SendCode201161(std::string& text)
+{
+    text.clear();
+    if (!m_app)
+        return false;
+    Reply reply;
+    return RequestTable(*this, text, kRequestCode201161, MakeTableHeader(), reply) &&
+           TakeStartReply(reply.code, reply.data.get(), reply.size);
 }
 
 bool CGameConnection::ChangeTable(std::string& text)
@@ -601,11 +616,8 @@ bool CGameConnection::ChangeTable(std::string& text)
     text.clear();
     if (!m_app || m_app->GetLookerFlag() != 0)
         return false;
-    TableRequestRecord record = ZeroRecord<TableRequestRecord>();
-    record.header = MakeTableHeader();
     Reply reply;
-    reply.size = int32_t(sizeof(record));
-    if (!Request(text, kRequestChangeTable, reply.size, &record, reply.code, reply.data, 1))
+    if (!RequestTable(*this, text, kRequestChangeTable, MakeTableHeader(), reply))
         return false;
     if (reply.code == kReplyAccepted)
         return true;
@@ -622,23 +634,9 @@ bool CGameConnection::SendCode201302(std::string& text)
     const int32_t roomType = m_app->GetRoomType();
     if ((roomType & kRoomTypeBit1) == 0 || (roomType & kRoomTypeBit7) == 0)
         return false;
-    TableRequestRecord record = ZeroRecord<TableRequestRecord>();
-    record.header = MakeTableHeader();
     Reply reply;
-    reply.size = int32_t(sizeof(record));
-    if (!Request(text, kRequestCode201302, reply.size, &record, reply.code, reply.data, 1))
-        return false;
-    switch (reply.code) {
-    case kReplyAccepted:
-        m_app->DisarmStartTimeout();
-        return true;
-    case kReplySilverBelowMinimum:
-    case kReplySilverAboveMaximum:
-        ReportSilverLimit(reply.code, reply.data.get(), reply.size);
-        return false;
-    default:
-        return false;
-    }
+    return RequestTable(*this, text, kRequestCode201302, MakeTableHeader(), reply) &&
+           TakeStartReply(reply.code, reply.data.get(), reply.size);
 }
 
 bool CGameConnection::OpenSafeBox()
@@ -680,8 +678,7 @@ bool CGameConnection::GetLowIncomeConfig(std::string& text, int32_t value, uint8
     record.header = MakeTableHeader();
     record.value = value;
     Reply reply;
-    reply.size = int32_t(sizeof(record));
-    if (!Request(text, kRequestLowIncomeConfig, reply.size, &record, reply.code, reply.data, 1))
+    if (!RequestRecord(*this, text, kRequestLowIncomeConfig, record, 1, reply))
         return false;
     if (reply.code != kReplyAccepted || !reply.data || reply.size <= 0)
         return false;
@@ -705,8 +702,7 @@ bool CGameConnection::TakeLowIncomeAs(int32_t code, size_t size, std::string& te
     if (size == sizeof(AllowanceClaimRecord))
         GetMachineId(record.machineId);
     Reply reply;
-    reply.size = int32_t(size);
-    if (!Request(text, code, reply.size, &record, reply.code, reply.data, 1))
+    if (!RequestRecord(*this, text, code, record, 1, reply, size))
         return false;
     if (reply.code != kReplyAccepted)
         return false;

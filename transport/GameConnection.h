@@ -118,6 +118,9 @@ private:
                          int32_t& result);
     // The reply data of a silver-limit refusal to the application's handlers.
     void ReportSilverLimit(int32_t replyCode, const uint8_t* data, int32_t size);
+    // A start request's reply (201161, 201302): accepted disarms the start time-out,
+    // a silver-limit refusal goes to the application; true when accepted.
+    bool TakeStartReply(int32_t replyCode, const uint8_t* data, int32_t size);
     void GetMachineId(char (&id)[kMachineIdSize]);
     void BeginWait();
     void EndWait();
