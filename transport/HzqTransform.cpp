@@ -49,13 +49,24 @@ bool WrapStored(CByteBuffer& buffer)
     return buffer.Prepend(prefix, sizeof(prefix));
 }
 
-// Reads the prefix; false when the buffer is too short to hold one.
-bool ReadPrefix(const CByteBuffer& buffer, StageHeader& header, int32_t& bodySize)
+enum class Opened { Bad, Stored, Body };
+
+// Reads the prefix of a stage being undone. A stored stage is taken off here; any
+// other must be followed by exactly its body size.
+Opened OpenStage(CByteBuffer& buffer, StageHeader& header)
 {
     if (buffer.GetSize() < kStagePrefixSize)
-        return false;
+        return Opened::Bad;
+    int32_t bodySize = 0;
     ReadStagePrefix(buffer.GetAt(0), header, bodySize);
-    return true;
+    if (header.mode == kStageStored) {
+        // Stored: what follows is the body, whatever the size field says.
+        buffer.Discard(kStagePrefixSize);
+        return Opened::Stored;
+    }
+    if (bodySize < 0 || size_t(bodySize) != buffer.GetSize() - kStagePrefixSize)
+        return Opened::Bad;
+    return Opened::Body;
 }
 
 }  // namespace
@@ -114,17 +125,12 @@ StageResult CHzqTransform::Compress(CByteBuffer& buffer, int direction)
         return StageResult::Failed;
 
     StageHeader header;
-    int32_t bodySize = 0;
-    if (!ReadPrefix(buffer, header, bodySize))
+    const Opened opened = OpenStage(buffer, header);
+    if (opened != Opened::Body)
+        return opened == Opened::Stored ? StageResult::Ok : StageResult::Failed;
+    if (!(header.mode & kStageZlib))
         return StageResult::Failed;
     const size_t remaining = buffer.GetSize() - kStagePrefixSize;
-    if (header.mode == kStageStored) {
-        // Stored: what follows is the body, whatever the size field says.
-        buffer.Discard(kStagePrefixSize);
-        return StageResult::Ok;
-    }
-    if (bodySize < 0 || size_t(bodySize) != remaining || !(header.mode & kStageZlib))
-        return StageResult::Failed;
     CByteBuffer inflated;
     const InflateResult rc = m_compressor.Process(buffer.GetAt(kStagePrefixSize), remaining, inflated,
                                                   m_inflateLimit, WithDirection(header.mode, kStageDecode));
@@ -163,18 +169,14 @@ StageResult CHzqTransform::Cipher(CByteBuffer& buffer, int direction)
         return StageResult::Failed;
 
     StageHeader header;
-    int32_t bodySize = 0;
-    if (!ReadPrefix(buffer, header, bodySize))
-        return StageResult::Failed;
+    const Opened opened = OpenStage(buffer, header);
+    if (opened != Opened::Body)
+        return opened == Opened::Stored ? StageResult::Ok : StageResult::Failed;
     const size_t remaining = buffer.GetSize() - kStagePrefixSize;
-    if (header.mode == kStageStored) {
-        buffer.Discard(kStagePrefixSize);
-        return StageResult::Ok;
-    }
     // A body that is not whole blocks cannot have come from the cipher, and its tail
     // would never be written.
-    if (bodySize < 0 || size_t(bodySize) != remaining || remaining % CAesCipher::kBlockSize != 0 || header.inputSize < 0 ||
-        header.inputSize > bodySize || !(header.mode & kStageAes))
+    if (remaining % CAesCipher::kBlockSize != 0 || header.inputSize < 0 || size_t(header.inputSize) > remaining ||
+        !(header.mode & kStageAes))
         return StageResult::Failed;
     const int32_t flags = WithDirection(header.mode, kStageDecode);
     size_t length = 0;
