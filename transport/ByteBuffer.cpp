@@ -60,14 +60,17 @@ bool CByteBuffer::Grow(size_t needed)
     return true;
 }
 
+bool CByteBuffer::GrowBy(size_t n)
+{
+    const size_t size = GetSize();
+    return n <= (size_t(-1) >> 1) - size && Grow(size + n);
+}
+
 bool CByteBuffer::Append(const void* bytes, size_t n)
 {
     if (n == 0)
         return true;
-    if (!bytes)
-        return false;
-    const size_t size = GetSize();
-    if (n > (size_t(-1) >> 1) - size || !Grow(size + n))
+    if (!bytes || !GrowBy(n))
         return false;
     std::memcpy(m_end, bytes, n);
     m_end += n;
@@ -78,12 +81,9 @@ bool CByteBuffer::Prepend(const void* bytes, size_t n)
 {
     if (n == 0)
         return true;
-    if (!bytes)
+    if (!bytes || !GrowBy(n))
         return false;
-    const size_t size = GetSize();
-    if (n > (size_t(-1) >> 1) - size || !Grow(size + n))
-        return false;
-    if (size)
+    if (const size_t size = GetSize())
         std::memmove(m_begin + n, m_begin, size);
     std::memcpy(m_begin, bytes, n);
     m_end += n;
@@ -92,8 +92,7 @@ bool CByteBuffer::Prepend(const void* bytes, size_t n)
 
 uint8_t* CByteBuffer::Extend(size_t n)
 {
-    const size_t size = GetSize();
-    if (n > (size_t(-1) >> 1) - size || !Grow(size + n) || !m_begin)
+    if (!GrowBy(n) || !m_begin)
         return nullptr;
     uint8_t* start = m_end;
     if (n)

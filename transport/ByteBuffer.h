@@ -47,6 +47,8 @@ public:
 
 private:
     bool Grow(size_t needed);
+    // Room for n more bytes, refused when the size would pass half the address space.
+    bool GrowBy(size_t n);
 
     uint8_t* m_begin = nullptr;
     uint8_t* m_end = nullptr;
