@@ -35,13 +35,7 @@ void CProxySocket::SetProxyWithAuth(int type, const char* host, int port, const 
 
 void CProxySocket::Close()
 {
-    std::memset(m_reply, 0, sizeof m_reply);
-    m_expected = 0;
-    m_received = 0;
-    m_httpResponse.clear();
-    m_state = kStateIdle;
-    m_step = 0;
-    m_complete = false;
+    ResetHandshake(false);
     SocketClose(m_socket);
     m_socket = kInvalidSocket;
 }
@@ -176,7 +170,7 @@ bool CProxySocket::SendMessage(const std::uint8_t* data, std::size_t size)
     return true;
 }
 
-void CProxySocket::Complete()
+void CProxySocket::ResetHandshake(bool complete)
 {
     std::memset(m_reply, 0, sizeof m_reply);
     m_expected = 0;
@@ -184,7 +178,12 @@ void CProxySocket::Complete()
     m_httpResponse.clear();
     m_state = kStateIdle;
     m_step = 0;
-    m_complete = true;
+    m_complete = complete;
+}
+
+void CProxySocket::Complete()
+{
+    ResetHandshake(true);
 }
 
 void CProxySocket::ExpectReply(std::size_t size)

@@ -59,6 +59,8 @@ private:
     bool StartConnect(std::uint32_t targetIPv4, int targetPort);
     bool SendMessage(const std::uint8_t* data, std::size_t size);
     bool SendMessage(const std::vector<std::uint8_t>& bytes) { return SendMessage(bytes.data(), bytes.size()); }
+    // Forgets the handshake's progress; complete tells whether it ended well.
+    void ResetHandshake(bool complete);
     void Complete();
     void ExpectReply(std::size_t size);
     // 1 when the expected bytes are in, 0 when the socket has no more for now, -1 on failure.
