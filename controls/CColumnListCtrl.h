@@ -5,7 +5,7 @@
 #include "platform/CListCtrl.h"
 
 // A report list whose columns come from a column spec (see ColumnSpec.h): the
-// owner sets the spec, rebuilds the columns from it, and later finds a
+// owner sets the column spec, rebuilds the columns from it, and later finds a
 // column's position by name from the same spec. Single columns can be kept
 // from being resized by dragging.
 class CColumnListCtrl : public CListCtrl {
@@ -13,10 +13,10 @@ public:
     // Keeps a copy; the columns change only with RebuildColumns.
     void SetColumnSpec(LPCSTR spec);
     const ColumnSpec& GetColumnSpec() const { return m_spec; }
-    // Deletes every column, then inserts one per whole triple of the spec.
+    // Deletes every column, then inserts one per whole triple of the column spec.
     void RebuildColumns();
     void DeleteAllColumns();
-    // The spec position of the first column of that name (ASCII case ignored); -1 when none.
+    // The column spec position of the first column of that name (ASCII case ignored); -1 when none.
     int FindColumn(LPCSTR name) const { return m_spec.Find(name); }
 
     void AddExtendedStyle(DWORD style);

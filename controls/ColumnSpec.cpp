@@ -12,7 +12,7 @@ unsigned char FoldAscii(unsigned char b)
     return b >= 'A' && b <= 'Z' ? static_cast<unsigned char>(b - 'A' + 'a') : b;
 }
 
-// Splits a copy of the spec; the copy owns the bytes the fields point into.
+// Splits a copy of the column spec; the copy owns the bytes the fields point into.
 int SplitSpec(const std::string& text, std::string& copy, std::vector<char*>& fields)
 {
     copy = text;

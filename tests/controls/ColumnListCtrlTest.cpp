@@ -76,7 +76,7 @@ TEST_F(ColumnList, ScoreListSpecGivesALeftAndACentredColumn)
     ASSERT_EQ(ColumnCount(list), 2);
     EXPECT_EQ(ColumnAt(list, 1).text, "总积分");
 
-    // Columns the owner inserts later do not move the spec's positions.
+    // Columns the owner inserts later do not move the column spec's positions.
     list.InsertColumn(2, "第1局", LVCFMT_CENTER, 40);
     list.InsertColumn(0, "前", LVCFMT_LEFT, 40);
     EXPECT_EQ(list.FindColumn("总积分"), 1);
