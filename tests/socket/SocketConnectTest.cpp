@@ -11,24 +11,13 @@ using testpeers::PostedNotify;
 
 namespace {
 
-class SocketConnect : public ::testing::Test {
+class SocketConnect : public PeerAndSocket<> {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(peer.Start());
         socket.SetNotifyPoster(&queue);
     }
-
-    Bytes key = GenerateKey();
-    CProtocolPeer peer{[this] {
-        StageSettings s;
-        s.key = key.data();
-        s.keyBits = kTransportKeyBits;
-        s.cipherFlags = kStageAes;
-        return s;
-    }()};
-    CNotifyQueue queue;
-    TestSocket socket{key};
 };
 
 }  // namespace

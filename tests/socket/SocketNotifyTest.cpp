@@ -11,15 +11,13 @@ using testpeers::PostedNotify;
 
 namespace {
 
-class SocketNotify : public ::testing::Test {
+class SocketNotify : public PeerAndSocket<> {
 protected:
     void Connect(NotifyWindow window, NotifyThreadId thread)
     {
         ASSERT_TRUE(peer.Start());
         socket.SetNotifyPoster(&queue);
-        const Bytes hello = HelloBytes();
-        ASSERT_TRUE(socket.CreateAndConnect("127.0.0.1", peer.Port(), 10, window, thread, 0, hello.data(),
-                                            int(hello.size()), 10000));
+        ASSERT_TRUE(ConnectDirect(socket, peer.Port(), thread, window));
         ASSERT_TRUE(peer.WaitForClient(kWaitMs));
     }
 
@@ -29,17 +27,6 @@ protected:
         socket.Close();
         return queue.Size();
     }
-
-    Bytes key = GenerateKey();
-    CProtocolPeer peer{[this] {
-        StageSettings s;
-        s.key = key.data();
-        s.keyBits = kTransportKeyBits;
-        s.cipherFlags = kStageAes;
-        return s;
-    }()};
-    CNotifyQueue queue;
-    TestSocket socket{key};
 };
 
 }  // namespace

@@ -13,13 +13,17 @@ using testpeers::ProxyOptions;
 
 namespace {
 
-StageSettings PeerStages(const Bytes& key)
+// User "player01" with the password given; "game.test" is known to the proxy only.
+ProxyOptions ProxyFor(int type, ProxyBehaviour behaviour, bool requireCredentials, const char* password)
 {
-    StageSettings s;
-    s.key = key.data();
-    s.keyBits = kTransportKeyBits;
-    s.cipherFlags = kStageAes;
-    return s;
+    ProxyOptions options;
+    options.type = type;
+    options.behaviour = behaviour;
+    options.requireCredentials = requireCredentials;
+    options.user = "player01";
+    options.password = password;
+    options.names["game.test"] = "127.0.0.1";
+    return options;
 }
 
 struct Route {
@@ -40,13 +44,7 @@ TEST_P(SocketThroughProxy, HelloRequestNotificationAndClose)
     const Bytes key = GenerateKey();
     CProtocolPeer peer(PeerStages(key));
     ASSERT_TRUE(peer.Start());
-    ProxyOptions options;
-    options.type = route.type;
-    options.requireCredentials = route.credentials;
-    options.user = "player01";
-    options.password = "pw-in-test";
-    options.names["game.test"] = "127.0.0.1";
-    CTestProxy proxy(options);
+    CTestProxy proxy(ProxyFor(route.type, ProxyBehaviour::Relay, route.credentials, "pw-in-test"));
     ASSERT_TRUE(proxy.Start());
 
     OfflineProxySocket handshake;
@@ -126,14 +124,7 @@ TEST_P(ProxyRefusal, MapsToItsCode)
     const Bytes key = GenerateKey();
     CProtocolPeer peer(PeerStages(key));
     ASSERT_TRUE(peer.Start());
-    ProxyOptions options;
-    options.type = c.type;
-    options.behaviour = c.behaviour;
-    options.requireCredentials = c.requireCredentials;
-    options.user = "player01";
-    options.password = "right";
-    options.names["game.test"] = "127.0.0.1";
-    CTestProxy proxy(options);
+    CTestProxy proxy(ProxyFor(c.type, c.behaviour, c.requireCredentials, "right"));
     ASSERT_TRUE(proxy.Start());
 
     OfflineProxySocket handshake;

@@ -14,35 +14,21 @@ using testpeers::ReceivedRequest;
 
 namespace {
 
-StageSettings PeerStages(const Bytes& key)
-{
-    StageSettings s;
-    s.key = key.data();
-    s.keyBits = kTransportKeyBits;
-    s.cipherFlags = kStageAes;
-    return s;
-}
-
 // Never answers: the requests wait until their time-out or Close.
 void Silent(CProtocolPeer&, const ReceivedRequest&) {}
 
 template <class Socket>
-class RequestFixture : public ::testing::Test {
+class RequestFixture : public PeerAndSocket<Socket> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(peer.Start());
-        socket.SetNotifyPoster(&queue);
-        ASSERT_TRUE(ConnectDirect(socket, peer.Port()));
-        ASSERT_TRUE(peer.WaitForClient(kWaitMs));
+        ASSERT_TRUE(this->peer.Start());
+        this->socket.SetNotifyPoster(&this->queue);
+        ASSERT_TRUE(ConnectDirect(this->socket, this->peer.Port()));
+        ASSERT_TRUE(this->peer.WaitForClient(kWaitMs));
     }
     // The worker calls the overrides of the socket classes below until Close.
-    void TearDown() override { socket.Close(); }
-
-    Bytes key = GenerateKey();
-    CProtocolPeer peer{PeerStages(key)};
-    CNotifyQueue queue;
-    Socket socket{key};
+    void TearDown() override { this->socket.Close(); }
 };
 
 using SocketRequest = RequestFixture<TestSocket>;

@@ -63,6 +63,16 @@ inline Bytes DataOf(const MessageRecord& record)
     return record.dataLength > 0 ? Bytes(record.data, record.data + record.dataLength) : Bytes();
 }
 
+// The peer's side of the client's stages: AES with the key, stored compression.
+inline StageSettings PeerStages(const Bytes& key)
+{
+    StageSettings s;
+    s.key = key.data();
+    s.keyBits = kTransportKeyBits;
+    s.cipherFlags = kStageAes;
+    return s;
+}
+
 // The client's connection as the game builds it: AES with the transport key,
 // stored compression, CRC always, 4000-byte pieces. Name lookups come from a list.
 class TestSocket : public CHzqSocket {
@@ -121,6 +131,17 @@ private:
     std::vector<Stored> m_stored;
 };
 
+// A peer that speaks with the key, a socket with the same key, and the queue that
+// takes the socket's notifications (set as its poster by the test).
+template <class Socket = TestSocket>
+class PeerAndSocket : public ::testing::Test {
+protected:
+    Bytes key = GenerateKey();
+    testpeers::CProtocolPeer peer{PeerStages(key)};
+    testpeers::CNotifyQueue queue;
+    Socket socket{key};
+};
+
 // A proxy socket that resolves nothing itself, so names go to the proxy.
 class OfflineProxySocket : public CBlockingProxySocket {
 public:
@@ -135,10 +156,10 @@ protected:
     }
 };
 
-inline bool ConnectDirect(CHzqSocket& socket, std::uint16_t port, NotifyThreadId thread = 1)
+inline bool ConnectDirect(CHzqSocket& socket, std::uint16_t port, NotifyThreadId thread = 1, NotifyWindow window = 0)
 {
     const Bytes hello = HelloBytes();
-    return socket.CreateAndConnect("127.0.0.1", port, 10, 0, thread, 0, hello.data(), int(hello.size()), 10000);
+    return socket.CreateAndConnect("127.0.0.1", port, 10, window, thread, 0, hello.data(), int(hello.size()), 10000);
 }
 
 inline bool AttachAfterProxy(CHzqSocket& socket, CBlockingProxySocket& proxy, NotifyThreadId thread = 1)

@@ -83,15 +83,6 @@ private:
     std::vector<Received> m_received;
 };
 
-StageSettings PeerStages(const Bytes& key)
-{
-    StageSettings s;
-    s.key = key.data();
-    s.keyBits = kTransportKeyBits;
-    s.cipherFlags = kStageAes;
-    return s;
-}
-
 }  // namespace
 
 TEST(WindowMessagePost, ToTheNotifyThread)
@@ -101,9 +92,7 @@ TEST(WindowMessagePost, ToTheNotifyThread)
     ASSERT_TRUE(peer.Start());
     Receiver receiver(false, 2);
     TestSocket socket(key);
-    const Bytes hello = HelloBytes();
-    ASSERT_TRUE(socket.CreateAndConnect("127.0.0.1", peer.Port(), 10, 0, receiver.ThreadId(), 0, hello.data(),
-                                        int(hello.size()), 10000));
+    ASSERT_TRUE(ConnectDirect(socket, peer.Port(), receiver.ThreadId()));
     const int32_t token = socket.GetToken();
     peer.Notify(321, Text("to the thread"));
     peer.CloseClient();
@@ -125,9 +114,7 @@ TEST(WindowMessagePost, ToTheNotifyWindow)
     Receiver receiver(true, 1);
     ASSERT_NE(receiver.Window(), nullptr);
     TestSocket socket(key);
-    const Bytes hello = HelloBytes();
-    ASSERT_TRUE(socket.CreateAndConnect("127.0.0.1", peer.Port(), 10, NotifyWindow(receiver.Window()), 0, 0,
-                                        hello.data(), int(hello.size()), 10000));
+    ASSERT_TRUE(ConnectDirect(socket, peer.Port(), 0, NotifyWindow(receiver.Window())));
     peer.Notify(322, Text("to the window"));
     const auto received = receiver.Wait();
     ASSERT_EQ(received.size(), 1u);
@@ -145,9 +132,7 @@ TEST(WindowMessagePost, AThreadThatHasGoneCannotTakeThem)
     CProtocolPeer peer(PeerStages(key));
     ASSERT_TRUE(peer.Start());
     TestSocket socket(key);
-    const Bytes hello = HelloBytes();
-    ASSERT_TRUE(socket.CreateAndConnect("127.0.0.1", peer.Port(), 10, 0, gone, 0, hello.data(), int(hello.size()),
-                                        10000));
+    ASSERT_TRUE(ConnectDirect(socket, peer.Port(), gone));
     peer.Notify(323, Text("nobody"));
     EXPECT_TRUE(Request(socket, 1, Text("still working")).ok);
     socket.Close();
