@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "transport/Platform.h"
 #include "transport/HzqTransform.h"
+#include "transport/Log.h"
 
 namespace bench {
 
@@ -67,6 +69,19 @@ inline void PrintRatio(const RatioReporter& r, const char* what, const char* a, 
     if (x == r.times.end() || y == r.times.end() || y->second <= 0)
         return;
     std::printf("%-44s %6.2f   (%s)\n", what, x->second / y->second, aim);
+}
+
+// A benchmark program's main: the log set up as the client does it, the runs the
+// command line picks, then the ratios that ratios prints from them.
+inline void RunWithRatios(int argc, char** argv, const std::function<void(const RatioReporter&)>& ratios)
+{
+    LogInit(nullptr, kLogCrLf);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nratios\n");
+    ratios(reporter);
+    benchmark::Shutdown();
 }
 
 }  // namespace bench

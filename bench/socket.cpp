@@ -15,7 +15,6 @@
 #include "tests/peers/PeerSockets.h"
 #include "tests/peers/ProtocolPeer.h"
 #include "transport/HzqSocket.h"
-#include "transport/Log.h"
 
 namespace {
 
@@ -207,17 +206,13 @@ BENCHMARK(NotificationsThroughTheWorker)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    LogInit(nullptr, kLogCrLf);
-    benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nratios\n");
-    bench::PrintRatio(reporter, "request round trip / plain TCP ping-pong", "SendRequestRoundTrip/real_time",
-                      "PlainPingPong/real_time", "aim: at most 1.5");
-    const auto rate = reporter.rates.find("NotificationsThroughTheWorker/real_time");
-    if (rate != reporter.rates.end())
-        std::printf("%-44s %8.0f   (aim: at least 100000)\n", "notifications per second", rate->second);
-    benchmark::Shutdown();
+    bench::RunWithRatios(argc, argv, [](const bench::RatioReporter& reporter) {
+        bench::PrintRatio(reporter, "request round trip / plain TCP ping-pong", "SendRequestRoundTrip/real_time",
+                          "PlainPingPong/real_time", "aim: at most 1.5");
+        const auto rate = reporter.rates.find("NotificationsThroughTheWorker/real_time");
+        if (rate != reporter.rates.end())
+            std::printf("%-44s %8.0f   (aim: at least 100000)\n", "notifications per second", rate->second);
+    });
     Shared().socket.Close();
     return 0;
 }

@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -16,7 +15,6 @@
 #include "transport/Crc32.h"
 #include "transport/FrameReceiver.h"
 #include "transport/Frames.h"
-#include "transport/Log.h"
 #include "transport/Message.h"
 
 namespace {
@@ -163,15 +161,11 @@ BENCHMARK(MessageMemcpyOnly);
 
 int main(int argc, char** argv)
 {
-    LogInit(nullptr, kLogCrLf);
-    benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nratios\n");
-    bench::PrintRatio(reporter, "CRC-32 speed, ours / zlib's", "Crc32Zlib", "Crc32Ours", "aim: at least 0.8");
-    bench::PrintRatio(reporter, "message path / its AES work alone", "MessagePath", "MessageAesOnly", "aim: at most 3");
-    bench::PrintRatio(reporter, "message path / its buffer moves by memcpy", "MessagePath", "MessageMemcpyOnly",
-                      "");
-    benchmark::Shutdown();
+    bench::RunWithRatios(argc, argv, [](const bench::RatioReporter& reporter) {
+        using bench::PrintRatio;
+        PrintRatio(reporter, "CRC-32 speed, ours / zlib's", "Crc32Zlib", "Crc32Ours", "aim: at least 0.8");
+        PrintRatio(reporter, "message path / its AES work alone", "MessagePath", "MessageAesOnly", "aim: at most 3");
+        PrintRatio(reporter, "message path / its buffer moves by memcpy", "MessagePath", "MessageMemcpyOnly", "");
+    });
     return 0;
 }
