@@ -785,8 +785,13 @@ int CLevelUpRules::FillTableInfo(void* buffer, int size, int chair, int omitHand
         for (int i = 0; i < kInfoPlayEntries; ++i) info.plays[k][i] = RecordCard(m_plays[k][i]);
     }
 
+    // The dealt bottom is nobody's to see while trump is called, and only the
+    // banker's while burying; once buried it is shown to the table.
     FillMinusOne(info.bottom, kInfoBottomEntries);
-    for (int i = 0; i < std::min(m_bottomCards, kInfoBottomEntries); ++i) info.bottom[i] = RecordCard(m_bottom[i]);
+    const bool bottomHidden = (m_status & TableStatus::kCalling) != 0 ||
+                              ((m_status & TableStatus::kBurying) != 0 && chair != m_banker);
+    if (!bottomHidden)
+        for (int i = 0; i < std::min(m_bottomCards, kInfoBottomEntries); ++i) info.bottom[i] = RecordCard(m_bottom[i]);
 
     // The defenders' point cards, chair by chair in the order captured.
     FillMinusOne(info.capturedPoints, kInfoCapturedEntries);

@@ -260,5 +260,33 @@ TEST_F(TableInfoTest, ReadBackFromAnEnterReplyTail)
     EXPECT_EQ(ViewRecord<TableInfoRecord>(reply.data() + 332, 2763), nullptr);
 }
 
+TEST_F(TableInfoTest, TheDealtBottomIsHiddenWhileCallingAndFromAllButTheBankerWhileBurying)
+{
+    SetUpTeams();
+    struct Case {
+        const char* phase;
+        int status;
+        int chair;
+        bool shown;
+    } cases[] = {
+        {"calling, banker", TableStatus::kGameRunning | TableStatus::kCalling, 1, false},
+        {"calling, other", TableStatus::kGameRunning | TableStatus::kCalling, 2, false},
+        {"burying, banker", TableStatus::kGameRunning | TableStatus::kBurying, 1, true},
+        {"burying, other", TableStatus::kGameRunning | TableStatus::kBurying, 0, false},
+        {"exchange, other", TableStatus::kGameRunning | TableStatus::kExchange, 3, true},
+        {"playing, other", TableStatus::kGameRunning | TableStatus::kPlaying, 0, true},
+    };
+    for (const Case& c : cases) {
+        r.m_banker = 1;
+        r.m_status = c.status;
+        RecordBytes bytes(2764);
+        ASSERT_EQ(r.FillTableInfo(bytes.Data(), bytes.Size(), c.chair, 0), 1) << c.phase;
+        const TableInfoRecord* info = ViewRecord<TableInfoRecord>(bytes.Data(), bytes.Size());
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->bottom[7], c.shown ? 107 : -1) << c.phase;
+        EXPECT_EQ(info->bottom[8], -1) << c.phase;
+    }
+}
+
 }  // namespace
 }  // namespace recordstest
