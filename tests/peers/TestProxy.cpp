@@ -26,6 +26,16 @@ void StorePort(std::uint8_t* p, std::uint16_t port)
     p[1] = static_cast<std::uint8_t>(port & 0xFF);
 }
 
+// Sends a handshake's last answer: the target when it went out; otherwise the
+// target is closed and the handshake has failed.
+SocketHandle Answer(SocketHandle client, const void* answer, std::size_t size, SocketHandle target)
+{
+    if (SendAllBytes(client, answer, size))
+        return target;
+    SocketClose(target);
+    return kInvalidSocket;
+}
+
 }  // namespace
 
 CTestProxy::CTestProxy(ProxyOptions options) : m_options(std::move(options))
@@ -193,11 +203,7 @@ SocketHandle CTestProxy::HandshakeSocks4(SocketHandle client, ProxyRequestSeen& 
         target = ConnectTarget(seen.host, seen.port);
     std::uint8_t reply[8] = {0, static_cast<std::uint8_t>(target != kInvalidSocket ? 90 : 91)};
     std::memcpy(reply + 2, head + 2, 6);
-    if (!SendAllBytes(client, reply, sizeof reply)) {
-        SocketClose(target);
-        return kInvalidSocket;
-    }
-    return target;
+    return Answer(client, reply, sizeof reply, target);
 }
 
 SocketHandle CTestProxy::HandshakeSocks5(SocketHandle client, ProxyRequestSeen& seen)
@@ -286,11 +292,7 @@ SocketHandle CTestProxy::HandshakeSocks5(SocketHandle client, ProxyRequestSeen& 
         target = ConnectTarget(seen.host, seen.port);
     std::uint8_t reply[10] = {5, static_cast<std::uint8_t>(target != kInvalidSocket ? 0 : 5), 0, 1, 127, 0, 0, 1};
     StorePort(reply + 8, m_service.Port());
-    if (!SendAllBytes(client, reply, sizeof reply)) {
-        SocketClose(target);
-        return kInvalidSocket;
-    }
-    return target;
+    return Answer(client, reply, sizeof reply, target);
 }
 
 SocketHandle CTestProxy::HandshakeHttp(SocketHandle client, ProxyRequestSeen& seen)
@@ -343,11 +345,7 @@ SocketHandle CTestProxy::HandshakeHttp(SocketHandle client, ProxyRequestSeen& se
         status = target != kInvalidSocket ? "HTTP/1.1 200 Connection established\r\nProxy-Agent: test\r\n\r\n"
                                           : "HTTP/1.1 502 Bad Gateway\r\n\r\n";
     }
-    if (!SendAllBytes(client, std::string(status))) {
-        SocketClose(target);
-        return kInvalidSocket;
-    }
-    return target;
+    return Answer(client, status, std::strlen(status), target);
 }
 
 void CTestProxy::Relay(SocketHandle client, SocketHandle target)
