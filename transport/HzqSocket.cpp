@@ -10,6 +10,7 @@
 #include "transport/HzqCountGuard.h"
 #include "transport/HzqLockGuard.h"
 #include "transport/Platform.h"
+#include "transport/Utilities.h"
 
 namespace {
 
@@ -29,14 +30,6 @@ constexpr int kReplySpinMicros = 50;
 // Close gives requests that are still inside SendRequest this long to leave.
 constexpr int kInFlightSliceMs = 10;
 constexpr int kInFlightSlices = 300;
-
-int RemainingMs(Clock::time_point deadline)
-{
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0)
-        return 0;
-    return left > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(left);
-}
 
 std::atomic<int32_t> g_connectionTokens{0};
 

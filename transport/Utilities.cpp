@@ -162,3 +162,12 @@ uint32_t PowerOfTwo(int n)
         return 0;
     return uint32_t(1) << n;
 }
+
+int RemainingMs(std::chrono::steady_clock::time_point deadline)
+{
+    using namespace std::chrono;
+    const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+    if (left <= 0)
+        return 0;
+    return left > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(left);
+}

@@ -1,7 +1,8 @@
 #pragma once
 // Small shared helpers: the '|' field splitter, bounded copies, hex text, path parts,
-// the random machine-id fallback and two bit helpers.
+// the random machine-id fallback, two bit helpers and the time left to a deadline.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -48,3 +49,7 @@ int MakeUniqueId(char* field, size_t size);
 int FloorLog2(int64_t n);
 // 1 shifted left n times; 1 for n <= 0, 0 when it does not fit 32 bits.
 uint32_t PowerOfTwo(int n);
+
+// The milliseconds left until deadline, for a wait's limit: 0 once it has passed,
+// and never more than an int holds.
+int RemainingMs(std::chrono::steady_clock::time_point deadline);

@@ -2,17 +2,13 @@
 
 #include <chrono>
 
+#include "transport/Utilities.h"
+
 namespace testpeers {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-int RemainingMs(Clock::time_point deadline)
-{
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left <= 0 ? 0 : static_cast<int>(left);
-}
 
 }  // namespace
 

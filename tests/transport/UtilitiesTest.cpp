@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -185,4 +186,16 @@ TEST(Platform, FillRandomBytesFillsOddSizes)
     ASSERT_TRUE(FillRandomBytes(b, sizeof(b)));
     EXPECT_NE(std::memcmp(a, b, sizeof(a)), 0);
     EXPECT_FALSE(FillRandomBytes(nullptr, 4));
+}
+
+TEST(RemainingMs, ZeroOncePassedAndBoundedByAnInt)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point now = Clock::now();
+    EXPECT_EQ(RemainingMs(now - std::chrono::seconds(1)), 0);
+    EXPECT_EQ(RemainingMs(now), 0);
+    const int left = RemainingMs(now + std::chrono::seconds(60));
+    EXPECT_GT(left, 0);
+    EXPECT_LE(left, 60000);
+    EXPECT_EQ(RemainingMs(now + std::chrono::hours(24 * 365)), 0x7FFFFFFF);
 }

@@ -8,6 +8,7 @@
 #include "transport/FrameReceiver.h"
 #include "transport/Frames.h"
 #include "transport/Message.h"
+#include "transport/Utilities.h"
 
 namespace testserver {
 
@@ -53,12 +54,6 @@ constexpr RequestShape kShapes[] = {
 bool Terminated(const Bytes& data, std::size_t offset, std::size_t size)
 {
     return offset + size <= data.size() && std::memchr(data.data() + offset, 0, size) != nullptr;
-}
-
-int RemainingMs(Clock::time_point deadline)
-{
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left <= 0 ? 0 : int(left);
 }
 
 }  // namespace
