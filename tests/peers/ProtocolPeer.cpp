@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "tools/loopback/HelloReader.h"
 #include "transport/ByteBuffer.h"
 #include "transport/Frames.h"
 #include "transport/Message.h"
@@ -211,15 +212,10 @@ void CProtocolPeer::ReadClient()
         const std::uint8_t* p = block;
         std::size_t left = std::size_t(n);
         if (!m_helloDone) {
-            const std::size_t take = std::min(left, kHelloSize - m_hello.size());
-            m_hello.insert(m_hello.end(), p, p + take);
-            p += take;
-            left -= take;
-            if (m_hello.size() < kHelloSize)
+            const loopback::HelloState hello = loopback::TakeHello(m_hello, p, left);
+            if (hello == loopback::HelloState::Waiting)
                 continue;
-            std::uint8_t expected[kHelloSize];
-            WriteHello(expected);
-            const bool ok = Bytes(expected, expected + kHelloSize) == m_hello;
+            const bool ok = hello == loopback::HelloState::Right;
             m_helloDone = true;
             {
                 std::lock_guard<std::mutex> guard(m_lock);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "tools/loopback/HelloReader.h"
 #include "transport/ByteBuffer.h"
 #include "transport/FrameReceiver.h"
 #include "transport/Frames.h"
@@ -184,15 +185,10 @@ void CTestGameServer::Read(Client& client)
         const uint8_t* p = block.data();
         std::size_t left = std::size_t(n);
         if (!client.helloDone) {
-            const std::size_t take = std::min(left, kHelloSize - client.hello.size());
-            client.hello.insert(client.hello.end(), p, p + take);
-            p += take;
-            left -= take;
-            if (client.hello.size() < kHelloSize)
+            const loopback::HelloState hello = loopback::TakeHello(client.hello, p, left);
+            if (hello == loopback::HelloState::Waiting)
                 continue;
-            uint8_t expected[kHelloSize];
-            WriteHello(expected);
-            if (std::memcmp(expected, client.hello.data(), kHelloSize) != 0) {
+            if (hello == loopback::HelloState::Wrong) {
                 Fail(&client, "client " + std::to_string(client.id) + ": not the hello");
                 return;
             }
