@@ -3,29 +3,39 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/CDC.h"
 #include "platform/CWnd.h"
+#include "tests/controls/PngWriter.h"
 #include "tests/platform/TestSupport.h"
+
+// A 32-bit top-down DIB section of width x height (0x00RRGGBB pixels, top row
+// first); bits receives its pixels. The caller owns the bitmap.
+inline HBITMAP CreateTopDownDib(int width, int height, uint32_t** bits)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* raw = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &raw, nullptr, 0);
+    *bits = static_cast<uint32_t*>(raw);
+    return bitmap;
+}
 
 // A 32-bit top-down DIB in a memory DC, for reading back what a control painted.
 class Canvas {
 public:
     Canvas(int width, int height, COLORREF fill = RGB(255, 0, 255)) : m_width(width), m_height(height)
     {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        m_bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        m_bits = static_cast<uint32_t*>(bits);
+        m_bitmap = CreateTopDownDib(width, height, &m_bits);
         dc.Attach(::CreateCompatibleDC(nullptr));
         m_old = ::SelectObject(dc, m_bitmap);
         Fill(fill);
@@ -100,6 +110,58 @@ inline void PrintClientInto(HWND window, Canvas& canvas, int x = 0, int y = 0)
     ::SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas.dc.m_hDC), 0);
     ::SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc.m_hDC), PRF_CLIENT);
     ::RestoreDC(canvas.dc, saved);
+}
+
+// The visible children of a window, bottom of the z-order first: the order in
+// which the screen paints them over one another.
+inline std::vector<HWND> VisibleChildrenBottomUp(HWND window)
+{
+    std::vector<HWND> children;
+    for (HWND c = ::GetWindow(window, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+        if (::GetWindowLongA(c, GWL_STYLE) & WS_VISIBLE) children.push_back(c);
+    std::reverse(children.begin(), children.end());
+    return children;
+}
+
+// Paints a window and every visible child below it into the canvas with its
+// client origin at (x, y): what the screen would show. Each window paints into
+// a copy of what lies under it at its own origin, since controls clip to their
+// client rectangle in device co-ordinates.
+inline void RenderWindowTree(HWND window, Canvas& canvas, int x, int y)
+{
+    RECT client;
+    ::GetClientRect(window, &client);
+    if (client.right > 0 && client.bottom > 0) {
+        Canvas own(client.right, client.bottom);
+        ::BitBlt(own.dc, 0, 0, client.right, client.bottom, canvas.dc, x, y, SRCCOPY);
+        PrintClientInto(window, own);
+        ::BitBlt(canvas.dc, x, y, client.right, client.bottom, own.dc, 0, 0, SRCCOPY);
+    }
+    for (HWND child : VisibleChildrenBottomUp(window)) {
+        POINT origin{0, 0};
+        ::MapWindowPoints(child, window, &origin, 1);
+        RenderWindowTree(child, canvas, x + origin.x, y + origin.y);
+    }
+}
+
+// A file in the folder of the test program (the build folder).
+inline std::string BesideTheProgram(const char* name)
+{
+    char path[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path);
+    const size_t slash = folder.find_last_of("\\/");
+    folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+    return folder + name;
+}
+
+// Saves the canvas as a PNG file of that name beside the test program, and
+// says where.
+inline void SaveScreenshot(const Canvas& canvas, const char* name)
+{
+    const std::string path = BesideTheProgram(name);
+    ASSERT_TRUE(WritePngFile(path, canvas.Width(), canvas.Height(), canvas.Bits()));
+    std::printf("screenshot: %s\n", path.c_str());
 }
 
 // A test parent that notes the commands and notifications it receives.

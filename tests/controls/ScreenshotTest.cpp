@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <string>
-#include <vector>
-
 #include "controls/CColumnListCtrl.h"
 #include "controls/CGradientFill.h"
 #include "controls/CHyperLinkLabel.h"
@@ -12,7 +8,6 @@
 #include "platform/CFont.h"
 #include "tests/controls/ControlsTestRes.h"
 #include "tests/controls/ControlsTestSupport.h"
-#include "tests/controls/PngWriter.h"
 
 namespace {
 
@@ -33,39 +28,6 @@ public:
         return CWnd::OnWndMsg(msg, wp, lp, result);
     }
 };
-
-// Paints a window and, below it in z-order first, every visible child into the
-// canvas with its client origin at (x, y): what the screen would show. Each
-// window paints into a copy of what lies under it at its own origin, since
-// controls clip to their client rectangle in device co-ordinates.
-void RenderTree(HWND window, Canvas& canvas, int x, int y)
-{
-    RECT client;
-    ::GetClientRect(window, &client);
-    if (client.right > 0 && client.bottom > 0) {
-        Canvas own(client.right, client.bottom);
-        ::BitBlt(own.dc, 0, 0, client.right, client.bottom, canvas.dc, x, y, SRCCOPY);
-        PrintClientInto(window, own);
-        ::BitBlt(canvas.dc, x, y, client.right, client.bottom, own.dc, 0, 0, SRCCOPY);
-    }
-    std::vector<HWND> children;
-    for (HWND c = ::GetWindow(window, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) children.push_back(c);
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (!(::GetWindowLongA(*it, GWL_STYLE) & WS_VISIBLE)) continue;
-        POINT origin{0, 0};
-        ::MapWindowPoints(*it, window, &origin, 1);
-        RenderTree(*it, canvas, x + origin.x, y + origin.y);
-    }
-}
-
-std::string BuildFolderPath(const char* name)
-{
-    char path[MAX_PATH] = "";
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path);
-    folder.resize(folder.find_last_of("\\/") + 1);
-    return folder + name;
-}
 
 } // namespace
 
@@ -165,17 +127,15 @@ TEST(Screenshot, EachControlInATestWindow)
     ASSERT_EQ(popupRect.Height(), 100);
 
     Canvas canvas(560 + 20 + popupRect.Width(), 330, RGB(236, 236, 236));
-    RenderTree(window.m_hWnd, canvas, 0, 0);
-    RenderTree(popup->m_hWnd, canvas, 580, 10);
+    RenderWindowTree(window.m_hWnd, canvas, 0, 0);
+    RenderWindowTree(popup->m_hWnd, canvas, 580, 10);
 
     EXPECT_EQ(canvas.At(10, 20), RGB(220, 30, 30));  // the bar's first stop
     EXPECT_EQ(canvas.At(20, 44), RGB(0, 128, 128));  // the column's plain upper half
     EXPECT_EQ(canvas.At(585, 15), RGB(0, 128, 128)); // the popup's background
     EXPECT_EQ(canvas.At(280, 44), RGB(0, 0, 0));     // the raised default button's frame
 
-    const std::string path = BuildFolderPath("controls_screenshot.png");
-    ASSERT_TRUE(WritePngFile(path, canvas.Width(), canvas.Height(), canvas.Bits()));
-    std::printf("screenshot: %s\n", path.c_str());
+    SaveScreenshot(canvas, "controls_screenshot.png");
     links[1].SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(500, 3));
     popup->DestroyWindow();
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +11,6 @@
 #include "controls/SkinBitmaps.h"
 #include "platform/CFont.h"
 #include "platform/CImageList.h"
-#include "tests/controls/PngWriter.h"
 #include "tests/controls2/Controls2TestRes.h"
 #include "tests/controls2/Controls2TestSupport.h"
 
@@ -58,21 +56,11 @@ void RenderWithFrames(HWND window, Canvas& canvas, int x, int y)
                        PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
         ::BitBlt(canvas.dc, x, y, w, h, own.dc, 0, 0, SRCCOPY);
     }
-    std::vector<HWND> children;
-    for (HWND c = ::GetWindow(window, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) children.push_back(c);
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (!(::GetWindowLongA(*it, GWL_STYLE) & WS_VISIBLE)) continue;
+    for (HWND child : VisibleChildrenBottomUp(window)) {
         RECT r;
-        ::GetWindowRect(*it, &r);
-        RenderWithFrames(*it, canvas, x + r.left - outer.left, y + r.top - outer.top);
+        ::GetWindowRect(child, &r);
+        RenderWithFrames(child, canvas, x + r.left - outer.left, y + r.top - outer.top);
     }
-}
-
-void Save(const Canvas& canvas, const char* name)
-{
-    const std::string path = BesideTheProgram(name);
-    ASSERT_TRUE(WritePngFile(path, canvas.Width(), canvas.Height(), canvas.Bits()));
-    std::printf("screenshot: %s\n", path.c_str());
 }
 
 class FakeSkin : public ISkinBitmaps {
@@ -243,7 +231,7 @@ TEST(Controls2Screenshot, TabStrips)
     Canvas canvas(client.Width(), client.Height());
     RenderWindowTree(window.m_hWnd, canvas, 0, 0);
     EXPECT_GT(canvas.Count(RGB(217, 224, 150)), 0); // selected tabs
-    Save(canvas, "controls2_tabs.png");
+    SaveScreenshot(canvas, "controls2_tabs.png");
     window.DestroyWindow();
 }
 
@@ -252,12 +240,12 @@ TEST(Controls2Screenshot, OwnerDrawnMenuInBothLooks)
     std::unique_ptr<Canvas> flat = ShootMenu(FlatLook);
     ASSERT_NE(flat, nullptr);
     EXPECT_GT(flat->Count(LightenColor(RGB(49, 106, 197), 0.7)), 0); // the flat selection box
-    Save(*flat, "controls2_menu_flat.png");
+    SaveScreenshot(*flat, "controls2_menu_flat.png");
 
     std::unique_ptr<Canvas> classic = ShootMenu(ClassicLook);
     ASSERT_NE(classic, nullptr);
     EXPECT_GT(classic->Count(RGB(10, 36, 106)), 0); // the 3-D highlight
-    Save(*classic, "controls2_menu_3d.png");
+    SaveScreenshot(*classic, "controls2_menu_3d.png");
 }
 
 TEST(Controls2Screenshot, SplitWindow)
@@ -312,14 +300,14 @@ TEST(Controls2Screenshot, SplitWindow)
 
     Canvas canvas(client.Width(), client.Height());
     RenderWithFrames(outer.m_hWnd, canvas, 0, 0);
-    Save(canvas, "controls2_splitter.png");
+    SaveScreenshot(canvas, "controls2_splitter.png");
 
     // And the plain style-0 look beside it.
     outer.SetStyle(0);
     inner.SetStyle(0);
     Canvas plain(client.Width(), client.Height());
     RenderWithFrames(outer.m_hWnd, plain, 0, 0);
-    Save(plain, "controls2_splitter_plain.png");
+    SaveScreenshot(plain, "controls2_splitter_plain.png");
 
     for (auto& p : panes) p->DestroyWindow();
     table.DestroyWindow();
