@@ -8,8 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "controls/CHyperLinkLabel.h"
+#include "controls/CSlidePopupDlg.h"
 #include "platform/CDC.h"
 #include "platform/CWnd.h"
+#include "tests/controls/ControlsTestRes.h"
 #include "tests/controls/PngWriter.h"
 #include "tests/platform/TestSupport.h"
 
@@ -188,6 +191,27 @@ public:
             if (c.first == id && c.second == code) ++n;
         return n;
     }
+};
+
+// A slide-in popup of the test dialog whose link item is a hyperlink label in
+// the given colours.
+class LinkPopup : public CSlidePopupDlg {
+public:
+    LinkPopup(COLORREF link, COLORREF visited, COLORREF hover) : m_link(link), m_visited(visited), m_hover(hover) {}
+
+    CHyperLinkLabel link;
+    BOOL OnInitDialog() override
+    {
+        CSlidePopupDlg::OnInitDialog();
+        link.SubclassDlgItem(IDC_POPUP_LINK, this);
+        link.SetColors(m_link, m_visited, m_hover);
+        return TRUE;
+    }
+
+private:
+    COLORREF m_link;
+    COLORREF m_visited;
+    COLORREF m_hover;
 };
 
 // An icon of one solid colour; the caller owns it.

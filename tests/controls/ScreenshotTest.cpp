@@ -105,18 +105,7 @@ TEST(Screenshot, EachControlInATestWindow)
     list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
 
     // The slide-in popup, fully up, with a text and a link.
-    class ShotPopup : public CSlidePopupDlg {
-    public:
-        CHyperLinkLabel link;
-        BOOL OnInitDialog() override
-        {
-            CSlidePopupDlg::OnInitDialog();
-            link.SubclassDlgItem(IDC_POPUP_LINK, this);
-            link.SetColors(RGB(255, 255, 0), RGB(255, 255, 0), RGB(255, 255, 255));
-            return TRUE;
-        }
-    };
-    auto* popup = new ShotPopup;
+    auto* popup = new LinkPopup(RGB(255, 255, 0), RGB(255, 255, 0), RGB(255, 255, 255));
     popup->SetSize(200, 105);
     popup->SetTopColor(RGB(0, 128, 128));
     popup->SetBottomColor(RGB(0, 128, 128));

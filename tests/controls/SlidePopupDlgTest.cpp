@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "controls/CHyperLinkLabel.h"
 #include "controls/CSlidePopupDlg.h"
 #include "tests/controls/ControlsTestRes.h"
 #include "tests/controls/ControlsTestSupport.h"
@@ -234,18 +233,7 @@ TEST_F(SlidePopup, PaintsTheGradientOverItsCurrentHeightAndLetsTextsStandOnIt)
 
 TEST_F(SlidePopup, ALabelOnThePopupAnswersItsOwnColours)
 {
-    class LinkPopup : public CSlidePopupDlg {
-    public:
-        CHyperLinkLabel link;
-        BOOL OnInitDialog() override
-        {
-            CSlidePopupDlg::OnInitDialog();
-            link.SubclassDlgItem(IDC_POPUP_LINK, this);
-            link.SetColors(RGB(1, 2, 3), RGB(1, 2, 3), RGB(4, 5, 6));
-            return TRUE;
-        }
-    };
-    auto* popup = new LinkPopup;
+    auto* popup = new LinkPopup(RGB(1, 2, 3), RGB(1, 2, 3), RGB(4, 5, 6));
     ASSERT_TRUE(popup->Show(IDD_TEST_POPUP, nullptr));
     ASSERT_NE(popup->link.m_hWnd, nullptr);
     Canvas canvas(10, 10);
