@@ -599,11 +599,7 @@ void COwnerDrawMenu::DrawItem3D(DRAWITEMSTRUCT* dis)
         const CRect box = ToRect(g.iconBox);
         FrameSolid(dc, inner, face);
         if (s.grayed) {
-            CBitmap bitmap;
-            if (IconToBitmap(dc, data->m_imageList.get(), data->m_imageIndex, &bitmap)) {
-                FrameSolid(dc, box, face);
-                DrawDisabledBitmap(dc, g.iconX3d, g.iconY, m_iconWidth, m_iconHeight, &bitmap, 0, 0, face);
-            }
+            DrawGrayedIcon(dc, data, box, g.iconX3d, g.iconY, face);
         } else if (s.selected) {
             dc->FillSolidRect(&inner, face);
             if (win4) {
@@ -627,8 +623,7 @@ void COwnerDrawMenu::DrawItem3D(DRAWITEMSTRUCT* dis)
     if (s.hasCheck) DrawCheck3D(dc, ToRect(g.check3d), s.selected, s.radio);
 
     CFont font;
-    if (CreateMenuFont(font, m_boldItem != 0 && data->m_command == m_boldItem)) dc->SelectObject(&font);
-    dc->SetBkMode(TRANSPARENT);
+    SelectTextFont(dc, font, data);
     if (s.grayed && !s.selected) {
         DrawItemTexts(dc, data->m_text, g, SysColor(COLOR_BTNHIGHLIGHT), 1, 1);
         DrawItemTexts(dc, data->m_text, g, m_disabledTextColour);
@@ -685,11 +680,7 @@ void COwnerDrawMenu::DrawItemFlat(DRAWITEMSTRUCT* dis)
         const CRect box = ToRect(g.iconBox);
         FrameSolid(dc, inner, face);
         if (s.grayed) {
-            CBitmap bitmap;
-            if (IconToBitmap(dc, data->m_imageList.get(), data->m_imageIndex, &bitmap)) {
-                FrameSolid(dc, box, face);
-                DrawDisabledBitmap(dc, g.iconXFlat, g.iconY, m_iconWidth, m_iconHeight, &bitmap, 0, 0, face);
-            }
+            DrawGrayedIcon(dc, data, box, g.iconXFlat, g.iconY, face);
         } else {
             if (s.selected) {
                 dc->FillSolidRect(&inner, selectionFill);
@@ -709,10 +700,23 @@ void COwnerDrawMenu::DrawItemFlat(DRAWITEMSTRUCT* dis)
     if (s.hasCheck) DrawCheckFlat(dc, ToRect(g.checkFlat), s.radio, highlight);
 
     CFont font;
-    if (CreateMenuFont(font, m_boldItem != 0 && data->m_command == m_boldItem)) dc->SelectObject(&font);
-    dc->SetBkMode(TRANSPARENT);
+    SelectTextFont(dc, font, data);
     DrawItemTexts(dc, data->m_text, g, textColour);
     dc->RestoreDC(saved);
+}
+
+void COwnerDrawMenu::DrawGrayedIcon(CDC* dc, const CMenuItemData* data, const CRect& box, int x, int y, COLORREF face)
+{
+    CBitmap bitmap;
+    if (!IconToBitmap(dc, data->m_imageList.get(), data->m_imageIndex, &bitmap)) return;
+    FrameSolid(dc, box, face);
+    DrawDisabledBitmap(dc, x, y, m_iconWidth, m_iconHeight, &bitmap, 0, 0, face);
+}
+
+void COwnerDrawMenu::SelectTextFont(CDC* dc, CFont& font, const CMenuItemData* data) const
+{
+    if (CreateMenuFont(font, m_boldItem != 0 && data->m_command == m_boldItem)) dc->SelectObject(&font);
+    dc->SetBkMode(TRANSPARENT);
 }
 
 void COwnerDrawMenu::DrawCheck3D(CDC* dc, const CRect& box, BOOL selected, BOOL radio)

@@ -9,6 +9,7 @@
 
 class CBitmap;
 class CDC;
+class CFont;
 class CImageList;
 
 // A popup menu whose items are all owner-drawn: each carries a CMenuItemData,
@@ -72,6 +73,11 @@ public:
     BOOL IconToBitmap(CDC* dc, CImageList* images, int index, CBitmap* bitmap);
     void DrawDisabledBitmap(CDC* dc, int x, int y, int width, int height, CBitmap* bitmap, int sourceX, int sourceY,
                             COLORREF background);
+    // A grayed item's icon: its shape in the shadow colour at (x, y) in the framed box.
+    void DrawGrayedIcon(CDC* dc, const CMenuItemData* data, const CRect& box, int x, int y, COLORREF face);
+    // The item's font (bold for the bold item) selected into dc for its texts,
+    // over a transparent background; font keeps it alive.
+    void SelectTextFont(CDC* dc, CFont& font, const CMenuItemData* data) const;
 
     // The system colours the painters use; submenus made by this menu take
     // the same source. Null goes back to the system's.
