@@ -31,18 +31,9 @@ void CFixHtmlView::NavigatePost(LPCSTR url, int flags, LPCSTR targetFrame, LPCST
     if (!browser || !url) return;
 
     BSTR address = ToBstr(url);
-    VARIANT flagsValue;
-    ::VariantInit(&flagsValue);
-    flagsValue.vt = VT_I4;
-    flagsValue.lVal = flags;
-    VARIANT frameValue;
-    ::VariantInit(&frameValue);
-    frameValue.vt = VT_BSTR;
-    frameValue.bstrVal = ToBstr(targetFrame);
-    VARIANT headersValue;
-    ::VariantInit(&headersValue);
-    headersValue.vt = VT_BSTR;
-    headersValue.bstrVal = ToBstr(headers);
+    VARIANT flagsValue = LongVariant(flags);
+    VARIANT frameValue = TextVariant(ToBstr(targetFrame));
+    VARIANT headersValue = TextVariant(ToBstr(headers));
     VARIANT postValue;
     ::VariantInit(&postValue);
     if (postData) {

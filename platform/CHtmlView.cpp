@@ -68,6 +68,24 @@ std::string CHtmlView::VariantText(const VARIANT* value)
     return ToAnsi(text, text ? ::SysStringLen(text) : 0);
 }
 
+VARIANT CHtmlView::TextVariant(BSTR text)
+{
+    VARIANT v;
+    ::VariantInit(&v);
+    v.vt = VT_BSTR;
+    v.bstrVal = text;
+    return v;
+}
+
+VARIANT CHtmlView::LongVariant(LONG value)
+{
+    VARIANT v;
+    ::VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = value;
+    return v;
+}
+
 BOOL CHtmlView::Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
                        LPVOID param)
 {

@@ -42,6 +42,10 @@ public:
 
     // Text of a variant (by reference or not) that holds a string; empty otherwise.
     static std::string VariantText(const VARIANT* value);
+    // Variants of the browser's arguments; a text variant owns its string
+    // (VariantClear frees it).
+    static VARIANT TextVariant(BSTR text);
+    static VARIANT LongVariant(LONG value);
 
 protected:
     // The browser goes before the windows it lives in.

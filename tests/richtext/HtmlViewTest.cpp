@@ -85,10 +85,7 @@ public:
     HRESULT Navigate(BSTR url, VARIANT* flags, VARIANT* frame, VARIANT* post, VARIANT* headers) override
     {
         BrowserLog::Call call;
-        VARIANT urlValue;
-        ::VariantInit(&urlValue);
-        urlValue.vt = VT_BSTR;
-        urlValue.bstrVal = url;
+        VARIANT urlValue = CHtmlView::TextVariant(url);
         call.url = CHtmlView::VariantText(&urlValue);
         call.flagsType = flags->vt;
         call.flags = flags->vt == VT_I4 ? flags->lVal : -1;
@@ -110,16 +107,10 @@ public:
     // A link followed inside a page.
     void Follow(const std::string& url)
     {
-        VARIANT urlValue;
-        ::VariantInit(&urlValue);
-        urlValue.vt = VT_BSTR;
-        urlValue.bstrVal = Bstr(url);
+        VARIANT urlValue = CHtmlView::TextVariant(Bstr(url));
         VARIANT empty;
         ::VariantInit(&empty);
-        VARIANT flags;
-        ::VariantInit(&flags);
-        flags.vt = VT_I4;
-        flags.lVal = 0;
+        VARIANT flags = CHtmlView::LongVariant(0);
         Go(&urlValue, &flags, &empty, &empty, &empty);
         ::VariantClear(&urlValue);
     }
