@@ -22,6 +22,24 @@ void ShareOut(std::vector<CSplitterWnd::CRowColInfo>& tracks, int size, int gap)
     }
 }
 
+using Tracks = std::vector<CSplitterWnd::CRowColInfo>;
+
+// The sizes of the track at index among the first count; zeros for no such track.
+void ReadTrack(const Tracks& tracks, int count, int index, int& cur, int& min)
+{
+    cur = min = 0;
+    if (index < 0 || index >= count) return;
+    cur = tracks[static_cast<size_t>(index)].nCurSize;
+    min = tracks[static_cast<size_t>(index)].nMinSize;
+}
+
+void WriteTrack(Tracks& tracks, int count, int index, int ideal, int min)
+{
+    if (index < 0 || index >= count) return;
+    tracks[static_cast<size_t>(index)].nIdealSize = ideal;
+    tracks[static_cast<size_t>(index)].nMinSize = min;
+}
+
 } // namespace
 
 BOOL CSplitterWnd::CreateStatic(CWnd* parent, int rows, int cols, DWORD style, UINT id)
@@ -68,35 +86,10 @@ BOOL CSplitterWnd::IsChildPane(const CWnd* wnd, int* row, int* col) const
     return TRUE;
 }
 
-void CSplitterWnd::GetRowInfo(int row, int& cur, int& min) const
-{
-    cur = min = 0;
-    if (row < 0 || row >= m_nRows) return;
-    cur = m_rowInfo[static_cast<size_t>(row)].nCurSize;
-    min = m_rowInfo[static_cast<size_t>(row)].nMinSize;
-}
-
-void CSplitterWnd::SetRowInfo(int row, int ideal, int min)
-{
-    if (row < 0 || row >= m_nRows) return;
-    m_rowInfo[static_cast<size_t>(row)].nIdealSize = ideal;
-    m_rowInfo[static_cast<size_t>(row)].nMinSize = min;
-}
-
-void CSplitterWnd::GetColumnInfo(int col, int& cur, int& min) const
-{
-    cur = min = 0;
-    if (col < 0 || col >= m_nCols) return;
-    cur = m_colInfo[static_cast<size_t>(col)].nCurSize;
-    min = m_colInfo[static_cast<size_t>(col)].nMinSize;
-}
-
-void CSplitterWnd::SetColumnInfo(int col, int ideal, int min)
-{
-    if (col < 0 || col >= m_nCols) return;
-    m_colInfo[static_cast<size_t>(col)].nIdealSize = ideal;
-    m_colInfo[static_cast<size_t>(col)].nMinSize = min;
-}
+void CSplitterWnd::GetRowInfo(int row, int& cur, int& min) const { ReadTrack(m_rowInfo, m_nRows, row, cur, min); }
+void CSplitterWnd::SetRowInfo(int row, int ideal, int min) { WriteTrack(m_rowInfo, m_nRows, row, ideal, min); }
+void CSplitterWnd::GetColumnInfo(int col, int& cur, int& min) const { ReadTrack(m_colInfo, m_nCols, col, cur, min); }
+void CSplitterWnd::SetColumnInfo(int col, int ideal, int min) { WriteTrack(m_colInfo, m_nCols, col, ideal, min); }
 
 void CSplitterWnd::GetInsideRect(CRect& rect) const
 {
@@ -225,6 +218,22 @@ void CSplitterWnd::InvalidateSplitBars()
     for (int r = 0; r + 1 < m_nRows; ++r) OnDrawSplitter(nullptr, splitBar, GetRowBarRect(r));
 }
 
+void CSplitterWnd::BarsOfHit(int hit, int& row, int& col) const
+{
+    row = col = -1;
+    if (hit >= splitterIntersection1) {
+        row = (hit - splitterIntersection1) / kMaxRowsOrColumns;
+        col = (hit - splitterIntersection1) % kMaxRowsOrColumns;
+    } else if (hit >= hSplitterBar1) {
+        row = hit - hSplitterBar1;
+    } else if (hit >= vSplitterBar1) {
+        col = hit - vSplitterBar1;
+    }
+    // A code from outside may name a bar the grid does not have.
+    if (row + 1 >= m_nRows) row = -1;
+    if (col + 1 >= m_nCols) col = -1;
+}
+
 int CSplitterWnd::TrackStart(bool column, int index) const
 {
     return column ? GetPaneRect(0, index).left : GetPaneRect(index, 0).top;
@@ -236,16 +245,8 @@ void CSplitterWnd::StartTracking(int hit, POINT p)
     m_savedRows = m_rowInfo;
     m_savedCols = m_colInfo;
     // Where in the bar it was taken, so that the bar does not jump.
-    int col = -1;
-    int row = -1;
-    if (hit >= splitterIntersection1) {
-        row = (hit - splitterIntersection1) / kMaxRowsOrColumns;
-        col = (hit - splitterIntersection1) % kMaxRowsOrColumns;
-    } else if (hit >= hSplitterBar1) {
-        row = hit - hSplitterBar1;
-    } else {
-        col = hit - vSplitterBar1;
-    }
+    int row, col;
+    BarsOfHit(hit, row, col);
     m_trackOffset.x = col >= 0 ? p.x - GetPaneRect(0, col).right : 0;
     m_trackOffset.y = row >= 0 ? p.y - GetPaneRect(row, 0).bottom : 0;
     SetCapture();
@@ -253,17 +254,8 @@ void CSplitterWnd::StartTracking(int hit, POINT p)
 
 void CSplitterWnd::TrackTo(POINT p)
 {
-    int col = -1;
-    int row = -1;
-    const int hit = m_trackHit;
-    if (hit >= splitterIntersection1) {
-        row = (hit - splitterIntersection1) / kMaxRowsOrColumns;
-        col = (hit - splitterIntersection1) % kMaxRowsOrColumns;
-    } else if (hit >= hSplitterBar1) {
-        row = hit - hSplitterBar1;
-    } else if (hit >= vSplitterBar1) {
-        col = hit - vSplitterBar1;
-    }
+    int row, col;
+    BarsOfHit(m_trackHit, row, col);
     if (col >= 0) {
         CRowColInfo& info = m_colInfo[static_cast<size_t>(col)];
         info.nIdealSize = std::max(0, static_cast<int>(p.x - m_trackOffset.x) - TrackStart(true, col));

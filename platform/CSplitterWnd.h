@@ -94,6 +94,9 @@ protected:
 
 private:
     int TrackStart(bool column, int index) const; // where the tracked row or column begins
+    // The row and column bars of a hit code; -1 for neither and for a bar
+    // that the grid does not have.
+    void BarsOfHit(int hit, int& row, int& col) const;
     int m_trackHit = noHit;
     POINT m_trackOffset{0, 0};
     std::vector<CRowColInfo> m_savedRows;

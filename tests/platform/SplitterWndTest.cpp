@@ -18,6 +18,10 @@ public:
     };
     std::vector<Element> elements;
     int layouts = 0;
+    // Tracking as derived splitters start it, by hit code.
+    using CSplitterWnd::StartTracking;
+    using CSplitterWnd::StopTracking;
+    using CSplitterWnd::TrackTo;
 
     void OnDrawSplitter(CDC* dc, ESplitType type, const CRect& rect) override
     {
@@ -192,6 +196,18 @@ TEST_F(SplitterWndTest, HitTestAndTrackingABar)
     EXPECT_EQ(cur, 80);
     splitter.GetColumnInfo(0, cur, min);
     EXPECT_EQ(cur, 130);
+
+    // Codes of bars that this grid does not have move nothing.
+    for (int hit : {CSplitterWnd::vSplitterBar1 + 1, CSplitterWnd::hSplitterBar1 + 15,
+                    CSplitterWnd::splitterIntersection1 + 15 * CSplitterWnd::kMaxRowsOrColumns + 15}) {
+        splitter.StartTracking(hit, POINT{135, 85});
+        splitter.TrackTo(POINT{300, 150});
+        splitter.StopTracking(TRUE);
+        splitter.GetColumnInfo(0, cur, min);
+        EXPECT_EQ(cur, 130) << hit;
+        splitter.GetRowInfo(0, cur, min);
+        EXPECT_EQ(cur, 80) << hit;
+    }
 }
 
 TEST_F(SplitterWndTest, ElementsGoThroughOnDrawSplitter)
