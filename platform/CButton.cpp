@@ -25,15 +25,3 @@ HBITMAP CButton::SetBitmap(HBITMAP bitmap)
 }
 
 HBITMAP CButton::GetBitmap() const { return reinterpret_cast<HBITMAP>(SendMessage(BM_GETIMAGE, IMAGE_BITMAP)); }
-
-void CButton::DrawItem(DRAWITEMSTRUCT*) {}
-
-BOOL CButton::OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
-{
-    if (msg == WM_REFLECT_BASE + WM_DRAWITEM) {
-        DrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lp));
-        *result = TRUE;
-        return TRUE;
-    }
-    return CWnd::OnWndMsg(msg, wp, lp, result);
-}

@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/CWnd.h"
+#include "platform/COwnerDrawCtrl.h"
 
 // A "BUTTON" control. An owner-drawn button's WM_DRAWITEM, reflected by its
 // parent, calls DrawItem.
-class CButton : public CWnd {
+class CButton : public COwnerDrawCtrl {
 public:
     BOOL Create(LPCSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
@@ -17,8 +17,4 @@ public:
     HICON GetIcon() const;
     HBITMAP SetBitmap(HBITMAP bitmap);
     HBITMAP GetBitmap() const;
-
-    virtual void DrawItem(DRAWITEMSTRUCT* dis);
-
-    BOOL OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
 };

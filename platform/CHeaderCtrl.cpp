@@ -29,15 +29,3 @@ BOOL CHeaderCtrl::GetItemRect(int index, RECT* rect) const
 {
     return static_cast<BOOL>(SendMessage(HDM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
 }
-
-void CHeaderCtrl::DrawItem(DRAWITEMSTRUCT*) {}
-
-BOOL CHeaderCtrl::OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
-{
-    if (msg == WM_REFLECT_BASE + WM_DRAWITEM) {
-        DrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lp));
-        *result = TRUE;
-        return TRUE;
-    }
-    return CWnd::OnWndMsg(msg, wp, lp, result);
-}

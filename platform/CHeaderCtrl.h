@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/CWnd.h"
+#include "platform/COwnerDrawCtrl.h"
 
 // A header control. An owner-drawn item's reflected WM_DRAWITEM calls DrawItem.
-class CHeaderCtrl : public CWnd {
+class CHeaderCtrl : public COwnerDrawCtrl {
 public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
@@ -12,8 +12,4 @@ public:
     int InsertItem(int index, const HDITEMA* item);
     BOOL DeleteItem(int index);
     BOOL GetItemRect(int index, RECT* rect) const;
-
-    virtual void DrawItem(DRAWITEMSTRUCT* dis);
-
-    BOOL OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
 };

@@ -188,21 +188,14 @@ BOOL CListCtrl::EnsureVisible(int index, BOOL partialOk)
 int CListCtrl::GetTopIndex() const { return static_cast<int>(SendMessage(LVM_GETTOPINDEX)); }
 int CListCtrl::GetCountPerPage() const { return static_cast<int>(SendMessage(LVM_GETCOUNTPERPAGE)); }
 
-void CListCtrl::DrawItem(DRAWITEMSTRUCT*) {}
-
 void CListCtrl::MeasureItem(MEASUREITEMSTRUCT*) {}
 
 BOOL CListCtrl::OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
 {
-    if (msg == WM_REFLECT_BASE + WM_DRAWITEM) {
-        DrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lp));
-        *result = TRUE;
-        return TRUE;
-    }
     if (msg == WM_REFLECT_BASE + WM_MEASUREITEM) {
         MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lp));
         *result = TRUE;
         return TRUE;
     }
-    return CWnd::OnWndMsg(msg, wp, lp, result);
+    return COwnerDrawCtrl::OnWndMsg(msg, wp, lp, result);
 }

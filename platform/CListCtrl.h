@@ -1,13 +1,13 @@
 #pragma once
 #include <string>
-#include "platform/CWnd.h"
+#include "platform/COwnerDrawCtrl.h"
 
 class CHeaderCtrl;
 class CImageList;
 
 // A list-view control. In an owner-drawn report list the reflected
 // WM_DRAWITEM calls DrawItem and the reflected WM_MEASUREITEM MeasureItem.
-class CListCtrl : public CWnd {
+class CListCtrl : public COwnerDrawCtrl {
 public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
@@ -49,7 +49,6 @@ public:
     int GetTopIndex() const;
     int GetCountPerPage() const;
 
-    virtual void DrawItem(DRAWITEMSTRUCT* dis);
     virtual void MeasureItem(MEASUREITEMSTRUCT* mis);
 
     BOOL OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;

@@ -18,15 +18,3 @@ HBITMAP CStatic::SetBitmap(HBITMAP bitmap)
 }
 
 HBITMAP CStatic::GetBitmap() const { return reinterpret_cast<HBITMAP>(SendMessage(STM_GETIMAGE, IMAGE_BITMAP)); }
-
-void CStatic::DrawItem(DRAWITEMSTRUCT*) {}
-
-BOOL CStatic::OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
-{
-    if (msg == WM_REFLECT_BASE + WM_DRAWITEM) {
-        DrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lp));
-        *result = TRUE;
-        return TRUE;
-    }
-    return CWnd::OnWndMsg(msg, wp, lp, result);
-}

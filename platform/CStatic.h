@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/CWnd.h"
+#include "platform/COwnerDrawCtrl.h"
 
 // A "STATIC" control. With SS_OWNERDRAW its reflected WM_DRAWITEM calls DrawItem.
-class CStatic : public CWnd {
+class CStatic : public COwnerDrawCtrl {
 public:
     BOOL Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF);
 
@@ -10,8 +10,4 @@ public:
     HICON GetIcon() const;
     HBITMAP SetBitmap(HBITMAP bitmap);
     HBITMAP GetBitmap() const;
-
-    virtual void DrawItem(DRAWITEMSTRUCT* dis);
-
-    BOOL OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
 };
