@@ -5,6 +5,7 @@
 #include "platform/CPalette.h"
 #include "platform/CPen.h"
 #include "platform/CRgn.h"
+#include "platform/HandleSlot.h"
 #include "platform/TempMaps.h"
 
 CDC::~CDC()
@@ -12,25 +13,9 @@ CDC::~CDC()
     DeleteDC();
 }
 
-BOOL CDC::Attach(HDC h)
-{
-    if (!h || m_hDC) return FALSE;
-    m_hDC = h;
-    return TRUE;
-}
-
-HDC CDC::Detach()
-{
-    HDC h = m_hDC;
-    m_hDC = nullptr;
-    return h;
-}
-
-BOOL CDC::DeleteDC()
-{
-    if (!m_hDC) return FALSE;
-    return ::DeleteDC(Detach());
-}
+BOOL CDC::Attach(HDC h) { return AttachHandle(m_hDC, h); }
+HDC CDC::Detach() { return DetachHandle(m_hDC); }
+BOOL CDC::DeleteDC() { return DestroyHandle(Detach(), ::DeleteDC); }
 
 CDC* CDC::FromHandle(HDC h)
 {

@@ -1,4 +1,5 @@
 #include "platform/CGdiObject.h"
+#include "platform/HandleSlot.h"
 #include "platform/TempMaps.h"
 
 CGdiObject::~CGdiObject()
@@ -6,25 +7,9 @@ CGdiObject::~CGdiObject()
     DeleteObject();
 }
 
-BOOL CGdiObject::Attach(HGDIOBJ h)
-{
-    if (!h || m_hObject) return FALSE;
-    m_hObject = h;
-    return TRUE;
-}
-
-HGDIOBJ CGdiObject::Detach()
-{
-    HGDIOBJ h = m_hObject;
-    m_hObject = nullptr;
-    return h;
-}
-
-BOOL CGdiObject::DeleteObject()
-{
-    if (!m_hObject) return FALSE;
-    return ::DeleteObject(Detach());
-}
+BOOL CGdiObject::Attach(HGDIOBJ h) { return AttachHandle(m_hObject, h); }
+HGDIOBJ CGdiObject::Detach() { return DetachHandle(m_hObject); }
+BOOL CGdiObject::DeleteObject() { return DestroyHandle(Detach(), ::DeleteObject); }
 
 int CGdiObject::GetObject(int size, void* buffer) const
 {

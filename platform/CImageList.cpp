@@ -3,6 +3,7 @@
 #include "platform/CDC.h"
 #include "platform/CWinApp.h"
 #include "platform/CWnd.h"
+#include "platform/HandleSlot.h"
 #include "platform/TempMaps.h"
 
 CImageList::~CImageList()
@@ -10,25 +11,9 @@ CImageList::~CImageList()
     DeleteImageList();
 }
 
-BOOL CImageList::Attach(HIMAGELIST h)
-{
-    if (!h || m_hImageList) return FALSE;
-    m_hImageList = h;
-    return TRUE;
-}
-
-HIMAGELIST CImageList::Detach()
-{
-    HIMAGELIST h = m_hImageList;
-    m_hImageList = nullptr;
-    return h;
-}
-
-BOOL CImageList::DeleteImageList()
-{
-    if (!m_hImageList) return FALSE;
-    return ::ImageList_Destroy(Detach());
-}
+BOOL CImageList::Attach(HIMAGELIST h) { return AttachHandle(m_hImageList, h); }
+HIMAGELIST CImageList::Detach() { return DetachHandle(m_hImageList); }
+BOOL CImageList::DeleteImageList() { return DestroyHandle(Detach(), ::ImageList_Destroy); }
 
 CImageList* CImageList::FromHandle(HIMAGELIST h)
 {

@@ -1,23 +1,13 @@
 #include "platform/CMenu.h"
 #include "platform/CWinApp.h"
 #include "platform/CWnd.h"
+#include "platform/HandleSlot.h"
+#include "platform/PermanentHandleMap.h"
 #include "platform/TempMaps.h"
-
-#include <mutex>
-#include <unordered_map>
 
 namespace {
 
-struct MenuMap {
-    std::mutex lock;
-    std::unordered_map<HMENU, CMenu*> map;
-};
-
-MenuMap& Menus()
-{
-    static MenuMap menus;
-    return menus;
-}
+using Menus = PermanentHandleMap<CMenu, HMENU>;
 
 thread_local HMENU t_lastPopup = nullptr;
 thread_local HMENU t_tracking = nullptr;
@@ -31,35 +21,20 @@ CMenu::~CMenu()
 
 BOOL CMenu::Attach(HMENU h)
 {
-    if (!h || m_hMenu) return FALSE;
-    MenuMap& mm = Menus();
-    std::lock_guard<std::mutex> guard(mm.lock);
-    if (!mm.map.emplace(h, this).second) return FALSE;
+    if (!h || m_hMenu || !Menus::Add(h, this)) return FALSE;
     m_hMenu = h;
     return TRUE;
 }
 
 HMENU CMenu::Detach()
 {
-    HMENU h = m_hMenu;
-    if (!h) return nullptr;
-    {
-        MenuMap& mm = Menus();
-        std::lock_guard<std::mutex> guard(mm.lock);
-        auto it = mm.map.find(h);
-        if (it != mm.map.end() && it->second == this) mm.map.erase(it);
-    }
-    m_hMenu = nullptr;
-    return h;
+    if (m_hMenu) Menus::Remove(m_hMenu, this);
+    return DetachHandle(m_hMenu);
 }
 
 CMenu* CMenu::FromHandlePermanent(HMENU h)
 {
-    if (!h) return nullptr;
-    MenuMap& mm = Menus();
-    std::lock_guard<std::mutex> guard(mm.lock);
-    auto it = mm.map.find(h);
-    return it == mm.map.end() ? nullptr : it->second;
+    return Menus::Find(h);
 }
 
 CMenu* CMenu::FromHandle(HMENU h)
@@ -78,11 +53,7 @@ BOOL CMenu::CreatePopupMenu() { return Attach(::CreatePopupMenu()); }
 BOOL CMenu::LoadMenu(UINT id) { return LoadMenu(MAKEINTRESOURCEA(id)); }
 BOOL CMenu::LoadMenu(LPCSTR name) { return Attach(::LoadMenuA(AfxGetResourceHandle(), name)); }
 
-BOOL CMenu::DestroyMenu()
-{
-    if (!m_hMenu) return FALSE;
-    return ::DestroyMenu(Detach());
-}
+BOOL CMenu::DestroyMenu() { return DestroyHandle(Detach(), ::DestroyMenu); }
 
 BOOL CMenu::AppendMenu(UINT flags, UINT_PTR idOrPopup, LPCSTR item)
 {

@@ -4,25 +4,17 @@
 #include "platform/CMenu.h"
 #include "platform/CWinApp.h"
 #include "platform/CWinThread.h"
+#include "platform/HandleSlot.h"
+#include "platform/PermanentHandleMap.h"
 #include "platform/TempMaps.h"
 
 #include <cstdio>
 #include <mutex>
 #include <set>
-#include <unordered_map>
 
 namespace {
 
-struct HandleMap {
-    std::mutex lock;
-    std::unordered_map<HWND, CWnd*> map;
-};
-
-HandleMap& Handles()
-{
-    static HandleMap handles;
-    return handles;
-}
+using Windows = PermanentHandleMap<CWnd, HWND>;
 
 // Window creation in progress on this thread (see CbtHook).
 thread_local CWnd* t_wndInit = nullptr;
@@ -48,11 +40,7 @@ CWnd::~CWnd()
 
 CWnd* CWnd::FromHandlePermanent(HWND h)
 {
-    if (!h) return nullptr;
-    HandleMap& hm = Handles();
-    std::lock_guard<std::mutex> guard(hm.lock);
-    auto it = hm.map.find(h);
-    return it == hm.map.end() ? nullptr : it->second;
+    return Windows::Find(h);
 }
 
 CWnd* CWnd::FromHandle(HWND h)
@@ -68,10 +56,7 @@ void CWnd::DeleteTempMap()
 
 BOOL CWnd::Attach(HWND h)
 {
-    if (!h || m_hWnd) return FALSE;
-    HandleMap& hm = Handles();
-    std::lock_guard<std::mutex> guard(hm.lock);
-    if (!hm.map.emplace(h, this).second) return FALSE;
+    if (!h || m_hWnd || !Windows::Add(h, this)) return FALSE;
     m_hWnd = h;
     return TRUE;
 }
@@ -85,14 +70,8 @@ HWND CWnd::Detach()
     if (m_pfnSuper && CurrentProc(h) == StdWndProc)
         ::SetWindowLongPtrA(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
     m_pfnSuper = nullptr;
-    {
-        HandleMap& hm = Handles();
-        std::lock_guard<std::mutex> guard(hm.lock);
-        auto it = hm.map.find(h);
-        if (it != hm.map.end() && it->second == this) hm.map.erase(it);
-    }
-    m_hWnd = nullptr;
-    return h;
+    Windows::Remove(h, this);
+    return DetachHandle(m_hWnd);
 }
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCTA& cs)
