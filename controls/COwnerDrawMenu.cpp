@@ -131,6 +131,12 @@ ItemState StateOf(const DRAWITEMSTRUCT* dis, const CMenuItemData* data)
     return s;
 }
 
+// Every item is owner-drawn; command 0 makes a separator.
+UINT OwnerDrawFlags(UINT flags, UINT_PTR command)
+{
+    return command == 0 ? MF_SEPARATOR | MF_OWNERDRAW | (flags & MF_BYPOSITION) : flags | MF_OWNERDRAW;
+}
+
 void DrawIconOf(CDC* dc, const CMenuItemData* data, int x, int y)
 {
     if (data->m_imageList && data->m_imageIndex >= 0)
@@ -243,6 +249,22 @@ void COwnerDrawMenu::NoteSubmenu(UINT_PTR handle)
         m_submenus.push_back(menu);
 }
 
+CMenuItemData* COwnerDrawMenu::AddItemData(size_t at, const std::wstring& text, UINT flags, UINT_PTR command)
+{
+    try {
+        auto data = std::make_unique<CMenuItemData>();
+        data->m_text = text;
+        data->m_flags = flags;
+        data->m_command = command;
+        if (flags & MF_POPUP) NoteSubmenu(command);
+        CMenuItemData* raw = data.get();
+        m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(at), std::move(data));
+        return raw;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 BOOL COwnerDrawMenu::AppendMenu(UINT flags, UINT_PTR id, LPCSTR text, int iconSource)
 {
     return AppendItem(AnsiToWide(text), flags, id, iconSource);
@@ -256,21 +278,9 @@ BOOL COwnerDrawMenu::InsertMenu(UINT position, UINT flags, UINT_PTR id, LPCSTR t
 BOOL COwnerDrawMenu::AppendItem(const std::wstring& text, UINT flags, UINT_PTR command, int /*iconSource*/)
 {
     if (!m_hMenu) return FALSE;
-    if (command == 0)
-        flags = MF_SEPARATOR | MF_OWNERDRAW | (flags & MF_BYPOSITION);
-    else
-        flags |= MF_OWNERDRAW;
-    try {
-        auto data = std::make_unique<CMenuItemData>();
-        data->m_text = text;
-        data->m_flags = flags;
-        data->m_command = command;
-        if (flags & MF_POPUP) NoteSubmenu(command);
-        m_items.push_back(std::move(data));
-    } catch (const std::bad_alloc&) {
-        return FALSE;
-    }
-    CMenuItemData* data = m_items.back().get();
+    flags = OwnerDrawFlags(flags, command);
+    CMenuItemData* data = AddItemData(m_items.size(), text, flags, command);
+    if (!data) return FALSE;
     if (!::AppendMenuA(m_hMenu, flags & ~MF_BYPOSITION, command, reinterpret_cast<LPCSTR>(data))) {
         m_items.pop_back();
         return FALSE;
@@ -288,23 +298,10 @@ BOOL COwnerDrawMenu::InsertItem(UINT position, const std::wstring& text, UINT fl
         if (!holder) return FALSE;
         return holder->InsertItem(static_cast<UINT>(found), text, flags | MF_BYPOSITION, command, iconSource);
     }
-    if (command == 0)
-        flags = MF_BYPOSITION | MF_SEPARATOR | MF_OWNERDRAW;
-    else
-        flags |= MF_OWNERDRAW;
+    flags = OwnerDrawFlags(flags, command);
     const size_t at = position == static_cast<UINT>(-1) ? m_items.size() : std::min<size_t>(position, m_items.size());
-    CMenuItemData* raw = nullptr;
-    try {
-        auto data = std::make_unique<CMenuItemData>();
-        data->m_text = text;
-        data->m_flags = flags;
-        data->m_command = command;
-        if (flags & MF_POPUP) NoteSubmenu(command);
-        raw = data.get();
-        m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(at), std::move(data));
-    } catch (const std::bad_alloc&) {
-        return FALSE;
-    }
+    CMenuItemData* raw = AddItemData(at, text, flags, command);
+    if (!raw) return FALSE;
     if (!::InsertMenuA(m_hMenu, static_cast<UINT>(at), flags, command, reinterpret_cast<LPCSTR>(raw))) {
         m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(at));
         return FALSE;

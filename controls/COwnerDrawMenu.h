@@ -102,6 +102,9 @@ private:
     void FreeAll();
     // A popup's submenu handle: remembered; those made here are owned.
     void NoteSubmenu(UINT_PTR handle);
+    // Keeps a new item's data at position at of the list (noting a popup's
+    // submenu); null when memory runs out.
+    CMenuItemData* AddItemData(size_t at, const std::wstring& text, UINT flags, UINT_PTR command);
     bool OwnsData(ULONG_PTR data) const;
     CMenuItemData* FindDataInTree(ULONG_PTR data) const;
     int PositionOfData(const CMenuItemData* data) const;
