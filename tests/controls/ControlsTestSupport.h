@@ -11,95 +11,11 @@
 #include "controls/CHyperLinkLabel.h"
 #include "controls/CSlidePopupDlg.h"
 #include "platform/CDC.h"
+#include "platform/CFont.h"
 #include "platform/CWnd.h"
 #include "tests/controls/ControlsTestRes.h"
 #include "tests/controls/PngWriter.h"
 #include "tests/platform/TestSupport.h"
-
-// A 32-bit top-down DIB section of width x height (0x00RRGGBB pixels, top row
-// first); bits receives its pixels. The caller owns the bitmap.
-inline HBITMAP CreateTopDownDib(int width, int height, uint32_t** bits)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* raw = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &raw, nullptr, 0);
-    *bits = static_cast<uint32_t*>(raw);
-    return bitmap;
-}
-
-// A 32-bit top-down DIB in a memory DC, for reading back what a control painted.
-class Canvas {
-public:
-    Canvas(int width, int height, COLORREF fill = RGB(255, 0, 255)) : m_width(width), m_height(height)
-    {
-        m_bitmap = CreateTopDownDib(width, height, &m_bits);
-        dc.Attach(::CreateCompatibleDC(nullptr));
-        m_old = ::SelectObject(dc, m_bitmap);
-        Fill(fill);
-    }
-    ~Canvas()
-    {
-        ::SelectObject(dc, m_old);
-        dc.DeleteDC();
-        ::DeleteObject(m_bitmap);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-
-    void Fill(COLORREF colour) { dc.FillSolidRect(0, 0, m_width, m_height, colour); }
-    COLORREF At(int x, int y) const { return dc.GetPixel(x, y); }
-    // The same from the bits, for walking many pixels (call Bits() first to flush).
-    COLORREF Raw(int x, int y) const
-    {
-        const uint32_t p = m_bits[static_cast<size_t>(y) * m_width + x];
-        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    }
-    // Pixels of exactly that colour inside area.
-    int Count(COLORREF colour, RECT area) const
-    {
-        Bits();
-        int n = 0;
-        for (int y = std::max<LONG>(area.top, 0); y < std::min<LONG>(area.bottom, m_height); ++y)
-            for (int x = std::max<LONG>(area.left, 0); x < std::min<LONG>(area.right, m_width); ++x)
-                if (Raw(x, y) == colour) ++n;
-        return n;
-    }
-    int Count(COLORREF colour) const { return Count(colour, RECT{0, 0, m_width, m_height}); }
-    // The smallest rectangle holding every pixel of that colour; empty when none.
-    CRect BoundsOf(COLORREF colour) const
-    {
-        Bits();
-        CRect r(m_width, m_height, 0, 0);
-        for (int y = 0; y < m_height; ++y)
-            for (int x = 0; x < m_width; ++x)
-                if (Raw(x, y) == colour) {
-                    r.left = std::min<LONG>(r.left, x);
-                    r.top = std::min<LONG>(r.top, y);
-                    r.right = std::max<LONG>(r.right, x + 1);
-                    r.bottom = std::max<LONG>(r.bottom, y + 1);
-                }
-        return r.right > r.left ? r : CRect();
-    }
-
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
-    const uint32_t* Bits() const { ::GdiFlush(); return m_bits; }
-
-    CDC dc;
-
-private:
-    int m_width;
-    int m_height;
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_old = nullptr;
-    uint32_t* m_bits = nullptr;
-};
 
 // Lets the control paint its client area into the canvas at (x, y), as the
 // platform asks it to when printing.
@@ -228,6 +144,14 @@ inline HICON MakeSolidIcon(int size, COLORREF colour)
     ::DeleteObject(color);
     ::DeleteObject(maskBitmap);
     return icon;
+}
+
+// A bold 16-pixel font without smoothing: every pixel of its glyphs is the
+// text colour, so that tests can count them.
+inline BOOL CreateCrispFont(CFont& font)
+{
+    return font.CreateFont(-16, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0,
+                           "宋体");
 }
 
 // A visible top-level window above all others at a fixed screen place, for

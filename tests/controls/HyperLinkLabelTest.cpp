@@ -48,9 +48,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(CreateHiddenTopLevel(parent));
-        // Crisp glyphs: every text pixel is the text colour.
-        font.CreateFont(-16, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0,
-                        "宋体");
+        CreateCrispFont(font);
         staticWindow = ::CreateWindowExA(0, "STATIC", "请求旁观", WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 10, 120, 24,
                                          parent.m_hWnd, reinterpret_cast<HMENU>(kLabelId),
                                          ::GetModuleHandleA(nullptr), nullptr);

@@ -20,9 +20,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(CreateHiddenTopLevel(parent));
-        // Crisp glyphs: every text pixel is the text colour.
-        font.CreateFont(-16, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0,
-                        "宋体");
+        CreateCrispFont(font);
     }
 
     void Make(CImageButton& button, LPCSTR caption, DWORD style, int width = 40, int height = 30, int id = kButtonId)

@@ -39,9 +39,7 @@ protected:
     CountedPane* AddPane(CSplitterWnd& owner, int row, int col, DWORD exStyle = 0)
     {
         auto pane = std::make_unique<CountedPane>();
-        EXPECT_TRUE(pane->CreateEx(exStyle, CWnd::RegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10,
-                                   owner.m_hWnd,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(owner.IdFromRowCol(row, col)))));
+        EXPECT_TRUE(CreatePaneAt(*pane, owner, row, col, exStyle));
         panes.push_back(std::move(pane));
         return panes.back().get();
     }

@@ -2,8 +2,6 @@
 #include "platform/CBrush.h"
 #include "platform/CButton.h"
 #include "platform/CDC.h"
-#include "platform/CClientDC.h"
-#include "platform/CBitmap.h"
 #include "platform/CListCtrl.h"
 #include "platform/CMenu.h"
 #include "platform/CStatic.h"
@@ -138,21 +136,13 @@ private:
     EventLog& m_log;
 };
 
-// A memory DC that a control paints into through WM_PRINTCLIENT.
-struct Canvas {
-    CDC dc;
-    CBitmap bitmap;
-    CBitmap* old = nullptr;
-    Canvas(int width, int height)
+// A white canvas of the test controls' 30 x 20 pixels that the control has
+// painted into through WM_PRINTCLIENT.
+struct Printed : Canvas {
+    explicit Printed(CWnd& wnd) : Canvas(30, 20, RGB(255, 255, 255))
     {
-        CClientDC screen(nullptr);
-        dc.CreateCompatibleDC(&screen);
-        bitmap.CreateCompatibleBitmap(&screen, width, height);
-        old = dc.SelectObject(&bitmap);
-        dc.FillSolidRect(0, 0, width, height, RGB(255, 255, 255));
+        wnd.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.m_hDC), PRF_CLIENT);
     }
-    ~Canvas() { dc.SelectObject(old); }
-    void Print(CWnd& wnd) { wnd.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.m_hDC), PRF_CLIENT); }
 };
 
 class Dispatch : public ::testing::Test {
@@ -230,8 +220,7 @@ TEST_F(Dispatch, CtlColorOfAPaintingStaticIsAnsweredByTheChildElseByTheParent)
         ASSERT_TRUE(child.Create("", WS_CHILD | SS_LEFT, CRect(0, 0, 30, 20), &parent, 105));
         if (c.kind == 2) child.UnsubclassWindow();
         CWnd* target = CWnd::FromHandle(c.kind == 2 ? ::GetDlgItem(parent.m_hWnd, 105) : child.m_hWnd);
-        Canvas canvas(30, 20);
-        canvas.Print(*target);
+        Printed canvas(*target);
         EXPECT_EQ(log, c.expected);
         EXPECT_EQ(canvas.dc.GetPixel(2, 2), c.colour);
         EXPECT_EQ(canvas.dc.GetPixel(29, 19), c.colour);
@@ -243,8 +232,7 @@ TEST_F(Dispatch, OwnerDrawnButtonPaintsThroughItsOwnDrawItem)
 {
     PaintingButton owned(log);
     ASSERT_TRUE(owned.Create("", WS_CHILD | BS_OWNERDRAW, CRect(0, 0, 30, 20), &parent, 106));
-    Canvas canvas(30, 20);
-    canvas.Print(owned);
+    Printed canvas(owned);
     EXPECT_EQ(log, EventLog{"child drawitem"});
     EXPECT_EQ(canvas.dc.GetPixel(0, 0), kChildColour);
     EXPECT_EQ(canvas.dc.GetPixel(29, 19), kChildColour);
@@ -253,8 +241,7 @@ TEST_F(Dispatch, OwnerDrawnButtonPaintsThroughItsOwnDrawItem)
     log.clear();
     HWND plain = ::CreateWindowExA(0, "BUTTON", "", WS_CHILD | BS_OWNERDRAW, 0, 0, 30, 20, parent.m_hWnd,
                                    reinterpret_cast<HMENU>(107), ::GetModuleHandleA(nullptr), nullptr);
-    Canvas second(30, 20);
-    second.Print(*CWnd::FromHandle(plain));
+    Printed second(*CWnd::FromHandle(plain));
     EXPECT_EQ(log, EventLog{"parent drawitem"});
     EXPECT_EQ(second.dc.GetPixel(15, 10), kParentColour);
 }
@@ -274,8 +261,7 @@ TEST_F(Dispatch, AStyleChangeInPreSubclassWindowTakesEffect)
             ASSERT_TRUE(button.SubclassWindow(raw));
         }
         EXPECT_EQ(button.GetButtonStyle() & 0x1F, static_cast<UINT>(BS_OWNERDRAW));
-        Canvas canvas(30, 20);
-        canvas.Print(button);
+        Printed canvas(button);
         EXPECT_EQ(log, EventLog{"child drawitem"});
         EXPECT_EQ(canvas.dc.GetPixel(15, 10), kChildColour);
     }

@@ -58,9 +58,7 @@ protected:
     CWnd* AddPane(CSplitterWnd& splitter, int row, int col, DWORD exStyle = 0)
     {
         CWnd* pane = new CWnd;
-        EXPECT_TRUE(pane->CreateEx(exStyle, CWnd::RegisterWndClass(0), "pane", WS_CHILD | WS_VISIBLE, 0, 0, 10,
-                                   10, splitter.m_hWnd,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(splitter.IdFromRowCol(row, col)))));
+        EXPECT_TRUE(CreatePaneAt(*pane, splitter, row, col, exStyle));
         panes.push_back(pane);
         return pane;
     }
@@ -70,34 +68,6 @@ protected:
     }
     CWnd frame;
     std::vector<CWnd*> panes;
-};
-
-// A memory DC on a bitmap filled with magenta.
-class Surface {
-public:
-    Surface(int width, int height)
-    {
-        HDC screen = ::GetDC(nullptr);
-        dc.Attach(::CreateCompatibleDC(screen));
-        m_bitmap = ::CreateCompatibleBitmap(screen, width, height);
-        ::ReleaseDC(nullptr, screen);
-        m_old = ::SelectObject(dc, m_bitmap);
-        dc.FillSolidRect(0, 0, width, height, RGB(255, 0, 255));
-    }
-    ~Surface()
-    {
-        ::SelectObject(dc, m_old);
-        dc.DeleteDC();
-        ::DeleteObject(m_bitmap);
-    }
-    Surface(const Surface&) = delete;
-    Surface& operator=(const Surface&) = delete;
-    COLORREF At(int x, int y) const { return dc.GetPixel(x, y); }
-    CDC dc;
-
-private:
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_old = nullptr;
 };
 
 CRect WindowRectIn(const CWnd& parent, const CWnd& child)
@@ -222,7 +192,7 @@ TEST_F(SplitterWndTest, ElementsGoThroughOnDrawSplitter)
     EXPECT_GE(splitter.Count(false, CSplitterWnd::splitBar), 2);
 
     splitter.elements.clear();
-    Surface canvas(400, 200);
+    Canvas canvas(400, 200);
     splitter.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc.m_hDC), PRF_CLIENT);
     EXPECT_EQ(splitter.Count(true, CSplitterWnd::splitBar), 2);
     EXPECT_EQ(splitter.Count(true, CSplitterWnd::splitIntersection), 1);
