@@ -630,6 +630,16 @@ int CLevelUpRules::CheckThrow(const int* throwCounts, int thrower, const int (*a
 
 int CLevelUpRules::ValidatePlay(int chair, const int* play, int count, int* out)
 {
+    // Only the chair whose turn it is, and only once tricks are played: the
+    // other clients also send the play of a chair whose time ran out, and a
+    // play taken while trump is called, buried or exchanged, or a second play
+    // of a chair in one trick, would be recorded as a play of the trick.
+    if (!(m_status & TableStatus::kPlaying) || !IsValidChair(chair) || chair != m_currentChair) {
+        if (out) FillMinusOne(out, kPlayListSize);
+        LogWrite("table %d: play of chair %d refused: the turn is chair %d's (status 0x%x)", m_tableNumber, chair,
+                 m_currentChair, m_status);
+        return 0;
+    }
     return CTrumpGameLogic::ValidatePlay(chair, play, count, out);
 }
 
