@@ -789,8 +789,12 @@ int CTrumpGameLogic::TrumpSuitForNewHand(const RoundResultRecord* /*previous*/, 
 // Card types, tractors, checks, calling, burying and levels: not built yet.
 int CTrumpGameLogic::BeginPlay()
 {
-    // A hand of this family opens with trump calling.
-    return SetStatusBits(TableStatus::kGameRunning | TableStatus::kCalling);
+    // A hand of this family opens with trump calling. Nothing clears the
+    // phases of the hand before it when that one ends, and its play bit left
+    // standing would let plays in while trump is called.
+    constexpr int kHandPhases = TableStatus::kBidding | TableStatus::kCalling | TableStatus::kBurying |
+                                TableStatus::kPlaying | TableStatus::kTrickOpen | TableStatus::kExchange;
+    return SetStatus((m_status & ~kHandPhases) | TableStatus::kGameRunning | TableStatus::kCalling);
 }
 
 // Points, levels, bankers and the end of a hand.
