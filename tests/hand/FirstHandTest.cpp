@@ -184,6 +184,11 @@ TEST_F(FirstHand, TrumpCallsThatStandAndCallsThatAreRefused)
     EXPECT_EQ(PassOf(2), 1);
     EXPECT_EQ(r.EndTrumpCalling(), 0);
     EXPECT_EQ(r.m_status, kCalling);
+    // Five seconds after calling began, the clients are told to end it for the chairs still calling.
+    r.clock.Advance(4999);
+    EXPECT_EQ(r.ChairForTimeout(3, 5), 3);
+    r.clock.Advance(1);
+    EXPECT_EQ(r.ChairForTimeout(3, 5), 1);
     EXPECT_EQ(EndCalling(3), 1);
     for (int c = 0; c < 4; ++c) EXPECT_EQ(r.Finished(c), 1) << c;
     EXPECT_EQ(r.EndTrumpCalling(), 1);
@@ -424,6 +429,41 @@ TEST_F(FirstHand, EveryTrickToTheLastCard)
             ASSERT_EQ(Play(1, "S4").validation, 1);
             ASSERT_EQ(Play(0, "s3").validation, 1);
             EXPECT_EQ(r.GetCurrentChair(), 3);
+            continue;
+        }
+        if (t == 19) {
+            // Trick 20: chair 0's time runs out, and every other client asks
+            // for its automatic play. Think seconds are the room's 25.
+            ASSERT_EQ(Play(3, "sA").validation, 1);
+            ASSERT_EQ(Play(2, "d8").validation, 1);
+            ASSERT_EQ(Play(1, "HA").validation, 1);
+            ASSERT_EQ(r.GetCurrentChair(), 0);
+            r.clock.Advance(25000);
+            EXPECT_EQ(r.IsThinkTimeOver(0), 0);
+            EXPECT_EQ(r.ChairForTimeout(3, 25), 3);
+            r.clock.Advance(1000);
+            EXPECT_EQ(r.IsThinkTimeOver(0), 1);
+            EXPECT_EQ(r.ChairForTimeout(3, 25), 0);
+            EXPECT_EQ(r.ChairForTimeout(0, 25), 0);   // its own client waits
+            PlayCardsRequest request{};
+            request.chair = 0;
+            ASSERT_EQ(r.FillAutoPlay(&request), 1);
+            // Void in trumps, it follows with its first card in record order.
+            EXPECT_EQ(request.cardType, CardType::kSingle);
+            EXPECT_EQ(request.count, 1);
+            EXPECT_EQ(request.cards[0], Card("dJ"));
+            PlayOutcome outcome = Play(0, "dJ");
+            ASSERT_EQ(outcome.validation, 1);
+            EXPECT_EQ(outcome.next, 1);
+            // The same request from a second client finds the trick closed
+            // and the turn with chair 1: it must not open the next trick.
+            ASSERT_EQ(r.FillAutoPlay(&request), 1);
+            EXPECT_EQ(request.cards[0], Card("c9"));
+            std::vector<int> out(kPlayListSize, 77);
+            EXPECT_EQ(r.ValidatePlay(0, request.cards, request.count, out.data()), 0);
+            EXPECT_EQ(r.IsInHand(0, Card("c9")), 1);
+            EXPECT_EQ(r.m_playsInTrick, 0);
+            EXPECT_EQ(r.GetCurrentChair(), 1);
             continue;
         }
         ASSERT_NO_FATAL_FAILURE(PlayTrick(plan, t));
