@@ -289,17 +289,8 @@ int CLevelUpRules::BankerForNewHand(const RoundResultRecord* previous, int /*wor
 
 int CLevelUpRules::NextBanker(const RoundResultRecord* /*result*/, int /*word*/, int defendersWentUp)
 {
-    if (!ValidChair(m_banker)) return -1;
-    // In turn order from the banker: the first defender when they went up,
-    // else the banker's partner.
-    int chair = m_banker;
-    for (int step = 1; step < m_chairCount; ++step) {
-        chair = NextChair(chair);
-        if (!ValidChair(chair)) break;
-        const bool bankerSide = IsSameTeam(chair, m_banker) != 0;
-        if (defendersWentUp ? !bankerSide : bankerSide) return chair;
-    }
-    return m_banker;
+    // No random banker after an ace arrival in this game.
+    return NextBankerInTurn(defendersWentUp);
 }
 
 int CLevelUpRules::TrumpRankOfHand()

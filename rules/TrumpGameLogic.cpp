@@ -904,6 +904,11 @@ int CTrumpGameLogic::NextBanker(const RoundResultRecord* result, int /*word*/, i
 {
     if (result && result->level.aceArrivals > 0 && (m_ruleFlags & RuleFlags::kStopAtAce))
         return DrawBelow(m_chairCount);
+    return NextBankerInTurn(defendersWentUp);
+}
+
+int CTrumpGameLogic::NextBankerInTurn(int defendersWentUp)
+{
     if (!ValidChair(m_banker)) return -1;
     // In turn order from the banker: a defender when they went up, else the banker's partner.
     int chair = m_banker;

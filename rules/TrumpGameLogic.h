@@ -228,6 +228,9 @@ public:
 
 protected:
     int SuitOfIndex(int index) const;
+    // The chair after the banker in turn order that is a defender (when they went up)
+    // or the banker's partner; the banker when there is none.
+    int NextBankerInTurn(int defendersWentUp);
     int RankOfIndex(int index) const;
     // An index that some card code has: 1..13 of a suit row, or a joker.
     bool IsCardIndex(int index) const;
