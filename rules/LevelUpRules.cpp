@@ -1018,13 +1018,7 @@ int CLevelUpRules::AutoChooseBury(int chair, int* out32)
 
 int CLevelUpRules::BuryBottom(BuryRequest* request)
 {
-    if (!request) return 0;
-    // Only the banker, and only while burying: another client's automatic
-    // bury after a time-out must not take a second eight cards.
-    if (!(m_status & TableStatus::kBurying) || !IsValidChair(m_banker) || request->chair != m_banker) {
-        LogWrite("bury of chair %d refused: the banker is chair %d (status 0x%x)", request->chair, m_banker, m_status);
-        return 0;
-    }
+    if (!request || !IsBuryFromBanker(*request)) return 0;
     const int n = m_bottomCards;
     const int noPlainTrump = HasPlainCardOfSuit(m_bottom, n, m_trumpSuit, m_level) ? 0 : 1;
     int codes[kBottomListSize];

@@ -1939,13 +1939,20 @@ int CTrumpGameLogic::FirstToActAfterBury()
     return m_currentChair;
 }
 
+bool CTrumpGameLogic::IsBuryFromBanker(const BuryRequest& request)
+{
+    // Only the banker, and only while burying: another client's automatic
+    // bury after a time-out must not take a second eight cards.
+    if (!(m_status & TableStatus::kBurying) || !IsValidChair(m_banker) || request.chair != m_banker) {
+        LogWrite("bury of chair %d refused: the banker is chair %d (status 0x%x)", request.chair, m_banker, m_status);
+        return false;
+    }
+    return true;
+}
+
 int CTrumpGameLogic::BuryBottom(BuryRequest* request)
 {
-    if (!request) return 0;
-    if (!(m_status & TableStatus::kBurying) || !IsValidChair(m_banker) || request->chair != m_banker) {
-        LogWrite("bury of chair %d refused: the banker is chair %d (status 0x%x)", request->chair, m_banker, m_status);
-        return 0;
-    }
+    if (!request || !IsBuryFromBanker(*request)) return 0;
     if (!TakeBuriedCards(request)) return 0;
     AfterBuryPhase();
     FirstToActAfterBury();

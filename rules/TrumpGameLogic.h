@@ -231,6 +231,8 @@ protected:
     // The chair after the banker in turn order that is a defender (when they went up)
     // or the banker's partner; the banker when there is none.
     int NextBankerInTurn(int defendersWentUp);
+    // A bury request comes from the banker while burying; refusals are logged.
+    bool IsBuryFromBanker(const BuryRequest& request);
     int RankOfIndex(int index) const;
     // An index that some card code has: 1..13 of a suit row, or a joker.
     bool IsCardIndex(int index) const;
