@@ -711,13 +711,10 @@ void FillRecordHand(CLevelUpRules& rules, int chair, int omitHand, int32_t* out)
 
 }  // namespace
 
-int CLevelUpRules::FillStartInfo(void* buffer, int size, int chair, int omitHand)
+// The fields that the start info and the table info share.
+template <class Info>
+void CLevelUpRules::FillInfoHead(Info& info) const
 {
-    if (!ClearRecordBuffer(buffer, size, sizeof(StartInfoRecord))) {
-        LogWrite("table %d: no room for the start info (%d bytes)", m_tableNumber, size);
-        return 0;
-    }
-    StartInfoRecord info{};
     info.roundNumber = m_roundNumber;
     info.leastRank = m_leastRank;
     info.silverBase = m_silverBase;
@@ -735,6 +732,16 @@ int CLevelUpRules::FillStartInfo(void* buffer, int size, int chair, int omitHand
     info.tableClockA = m_tableClockA;
     info.tableClockB = m_tableClockB;
     info.noForcedQuit = AnyHasFlag(m_chairFlags, m_chairCount, kNoForcedQuitFlag) ? 1 : 0;
+}
+
+int CLevelUpRules::FillStartInfo(void* buffer, int size, int chair, int omitHand)
+{
+    if (!ClearRecordBuffer(buffer, size, sizeof(StartInfoRecord))) {
+        LogWrite("table %d: no room for the start info (%d bytes)", m_tableNumber, size);
+        return 0;
+    }
+    StartInfoRecord info{};
+    FillInfoHead(info);
     FillRecordHand(*this, chair, omitHand, info.hand);
     std::copy_n(m_chairLevels, kInfoChairs, info.levels);
     std::memcpy(buffer, &info, sizeof info);
@@ -749,24 +756,8 @@ int CLevelUpRules::FillTableInfo(void* buffer, int size, int chair, int omitHand
     }
     const int chairs = std::min(m_chairCount, kInfoChairs);
     TableInfoRecord info{};
-    info.roundNumber = m_roundNumber;
-    info.leastRank = m_leastRank;
-    info.silverBase = m_silverBase;
-    info.scoreBase = m_scoreBase;
-    info.banker = m_banker;
-    info.currentChair = m_currentChair;
+    FillInfoHead(info);
     info.status = m_status;
-    info.firstChair = m_firstChair;
-    info.dealBanker = m_dealBanker;
-    info.trumpSuit = m_trumpSuit;
-    info.level = m_level;
-    info.exchangeSeconds = ReadServerSetting(kExchangeWaitSection, kExchangeTimeKey, kDefaultExchangeTime);
-    info.thinkSeconds = m_thinkSeconds;
-    info.trumpCallSeconds = m_trumpCallSeconds;
-    info.burySeconds = m_burySeconds;
-    info.tableClockA = m_tableClockA;
-    info.tableClockB = m_tableClockB;
-    info.noForcedQuit = AnyHasFlag(m_chairFlags, m_chairCount, kNoForcedQuitFlag) ? 1 : 0;
 
     // The standing call, when there is one.
     info.callingChair = RecordChair(m_callingChair, m_chairCount);

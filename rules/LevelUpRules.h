@@ -96,6 +96,9 @@ public:
     int CatchTableCardInfo();
 
 protected:
+    // Writes the fields shared by the start info and the table info.
+    template <class Info>
+    void FillInfoHead(Info& info) const;
     int m_bottomNoPlainTrump = 0;
     int m_reservedWord = 0;
     int m_leastBout = 0;
