@@ -1,0 +1,1 @@
+// Anchor of the platform-neutral framework library.
