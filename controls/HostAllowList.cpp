@@ -104,8 +104,13 @@ bool LoadAllowListKeyFile(const char* path, uint8_t key[kAllowListKeyBytes])
 UrlHostKind GetUrlHost(std::string_view url, std::string& host)
 {
     host.clear();
+    // The scheme is that of the whole address: "http://javascript:80/" is a host.
+    if (StartsWithNoCase(url, "javascript:"))
+        return UrlHostKind::kScript;
     if (StartsWithNoCase(url, "http://"))
         url.remove_prefix(7);
+    else if (StartsWithNoCase(url, "https://"))
+        url.remove_prefix(8);
     // None of these can be the trail byte of a double-byte character.
     const size_t end = url.find_first_of("/?#\\");
     if (end != std::string_view::npos)
@@ -121,7 +126,7 @@ UrlHostKind GetUrlHost(std::string_view url, std::string& host)
     }
     host.assign(url);
     Cp936LowerAscii(host);
-    return StartsWithNoCase(host, "javascript:") ? UrlHostKind::kScript : UrlHostKind::kHost;
+    return UrlHostKind::kHost;
 }
 
 bool IsHostListed(std::string_view host, const std::vector<std::string>& list)

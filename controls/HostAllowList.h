@@ -44,7 +44,9 @@ enum class UrlHostKind
     kUnsafe,    // '@' or a control character in the host: refused
 };
 
-// The host of an address: a leading "http://" (any case) is dropped, and the host runs
+// How an address is judged, by its own scheme (any case): a javascript: address is a
+// script; after "http://" or "https://" comes the host; any other address is taken
+// whole as the host (and so matches only an entry of that very text). The host runs
 // to the first '/', '?', '#' or '\', so that nothing after the real host can pass for
 // it; a port stays part of it. The host is returned in lower case.
 UrlHostKind GetUrlHost(std::string_view url, std::string& host);

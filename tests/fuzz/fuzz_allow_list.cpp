@@ -45,7 +45,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::string host;
     const UrlHostKind kind = GetUrlHost(url, host);
-    if (kind == UrlHostKind::kHost || kind == UrlHostKind::kScript) {
+    if (kind == UrlHostKind::kScript) {
+        // Only an address whose own scheme is javascript: skips the list.
+        if (url.size() < 11 || !host.empty())
+            std::abort();
+        for (size_t i = 0; i < 11; ++i)
+            if (char(url[i] | 0x20) != "javascript:"[i])
+                std::abort();
+    }
+    if (kind == UrlHostKind::kHost) {
         if (host.empty() || host.find_first_of("/?#\\") != std::string::npos)
             std::abort();
         for (char c : host)

@@ -169,14 +169,16 @@ TEST_F(AllowListFiles, TheListIsReadForEveryCheck)
 TEST_F(AllowListFiles, NavigationFilter)
 {
     WriteList({"mail.q.r", "q.r"});
-    const char* urls[] = {"http://w.q.r/a", "http://x.r/", "https://q.r/", "about:blank", "javascript:go()"};
+    const char* urls[] = {"http://w.q.r/a", "http://x.r/", "https://x.r/", "about:blank", "javascript:go()"};
     for (const char* url : urls)
         EXPECT_FALSE(m_list.ShouldCancelNavigation(url)) << url;   // filter off: everything goes
 
     m_list.EnableFilter(true);
     EXPECT_FALSE(m_list.ShouldCancelNavigation("http://w.q.r/a"));
     EXPECT_TRUE(m_list.ShouldCancelNavigation("http://x.r/"));
-    EXPECT_TRUE(m_list.ShouldCancelNavigation("https://q.r/"));
+    EXPECT_TRUE(m_list.ShouldCancelNavigation("https://x.r/"));
+    EXPECT_FALSE(m_list.ShouldCancelNavigation("https://q.r/"));
+    EXPECT_TRUE(m_list.ShouldCancelNavigation("http://javascript:80/x"));
     EXPECT_TRUE(m_list.ShouldCancelNavigation("about:blank"));
     EXPECT_FALSE(m_list.ShouldCancelNavigation("javascript:go()"));
 
@@ -225,7 +227,9 @@ TEST(HostAllowList, MatchesListedHosts)
         {"HTTP://W.Q.R/PATH", true},             // capitals, scheme included
         {"http://A.B.Q.R", true},
         {"q.r/index", true},                     // no scheme at all
-        {"https://q.r/", false},                 // only http:// is dropped
+        {"https://q.r/", true},                  // https is judged by its host too
+        {"HTTPS://A.B.Q.R/x", true},
+        {"https://x.r/", false},
         {"ftp://q.r/", false},
         {"http://", false},                      // empty host
         {"", false},
@@ -281,12 +285,68 @@ TEST(HostAllowList, ListedNamesAfterTheRealHostDoNotPass)
     }));
 }
 
+// The scheme is read from the whole address: a host that starts with "javascript:"
+// is looked up like any other, and only an address that is itself javascript: skips
+// the list.
+TEST(HostAllowList, SchemeOfTheWholeAddress)
+{
+    struct SchemeCase
+    {
+        Hosts hosts;
+        const char* url;
+        bool allowed;
+        bool listRead;
+    };
+    const Hosts listed = {"q.r"};
+    const Hosts scriptHosts = {"javascript:80", "evil"};
+    const SchemeCase cases[] = {
+        {listed, "http://javascript:80/x", false, true},
+        {listed, "http://javascript:8080.evil/x", false, true},
+        {listed, "HTTP://JavaScript:80/x", false, true},
+        {listed, "https://javascript:80/x", false, true},
+        {listed, "https://javascript:void(0)", false, true},
+        {listed, "http://javascript:", false, true},
+        {listed, " javascript:void(0)", false, true},   // not the address's own scheme
+        {{}, "http://javascript:80/x", false, true},     // an empty list
+        {scriptHosts, "http://javascript:80/x", true, true},
+        {scriptHosts, "http://javascript:8080.evil/x", true, true},   // without its first label
+        {scriptHosts, "http://javascript:81/x", false, true},
+        {listed, "javascript:void(0)", true, false},
+        {listed, "JAVASCRIPT:open('http://x.r/')", true, false},
+        {listed, "javascript:alert('a@b')", true, false},
+        {{}, "javascript:1", true, false},
+        {listed, "http://q.r/", true, true},
+        {listed, "https://q.r/", true, true},
+        {listed, "Https://W.Q.R:443/", false, true},   // a port stays part of the host
+        {listed, "https://", false, false},
+        {listed, "https:q.r", false, true},
+        {listed, "http:/q.r", false, true},
+        {listed, "ftp://q.r/", false, true},
+        {listed, "file://q.r/", false, true},
+        {listed, "https://evil.com@q.r/", false, false},
+    };
+    for (const auto& c : cases) {
+        bool read = false;
+        const bool allowed = IsUrlAllowedByList(c.url, [&](std::vector<std::string>& list) {
+            read = true;
+            list = c.hosts;
+            return int(list.size());
+        });
+        EXPECT_EQ(allowed, c.allowed) << c.url;
+        EXPECT_EQ(read, c.listRead) << c.url;
+    }
+}
+
 TEST(HostAllowList, HostOfAnAddress)
 {
     std::string host;
     EXPECT_EQ(GetUrlHost("Http://WWW.Q.R:80/x?y", host), UrlHostKind::kHost);
     EXPECT_EQ(host, "www.q.r:80");
     EXPECT_EQ(GetUrlHost("JAVASCRIPT:x", host), UrlHostKind::kScript);
+    EXPECT_EQ(GetUrlHost("http://JavaScript:80/x", host), UrlHostKind::kHost);
+    EXPECT_EQ(host, "javascript:80");
+    EXPECT_EQ(GetUrlHost("HTTPS://Q.R:443", host), UrlHostKind::kHost);
+    EXPECT_EQ(host, "q.r:443");
     EXPECT_EQ(GetUrlHost("http://?q", host), UrlHostKind::kEmpty);
     EXPECT_EQ(GetUrlHost("http://a@b/", host), UrlHostKind::kUnsafe);
     EXPECT_TRUE(host.empty());
