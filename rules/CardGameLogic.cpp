@@ -11,7 +11,7 @@
 #include "transport/Log.h"
 #include "rules/CardLists.h"
 #include "rules/GameRequests.h"
-#include "rules/PlatformProfile.h"
+#include "transport/PlatformProfile.h"
 #include "rules/RuleFlags.h"
 #include "rules/RulesClock.h"
 #include "rules/RulesRandom.h"

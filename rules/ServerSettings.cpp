@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "rules/PlatformProfile.h"
+#include "transport/PlatformProfile.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "transport/GameProxySettings.h"
 
-#include "rules/PlatformProfile.h"
+#include "transport/PlatformProfile.h"
 
 namespace {
 

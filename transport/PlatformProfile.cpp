@@ -1,4 +1,4 @@
-#include "rules/PlatformProfile.h"
+#include "transport/PlatformProfile.h"
 
 #include <algorithm>
 #include <vector>
@@ -8,7 +8,7 @@
 #else
 #include <unistd.h>
 #endif
-#include "rules/ProfileReader.h"
+#include "transport/ProfileReader.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "rules/ProfileReader.h"
+#include "transport/ProfileReader.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,8 +3,8 @@
 
 #include "tests/connection/ConnectionTestSupport.h"
 
-#include "rules/PlatformProfile.h"
-#include "rules/ProfileReader.h"
+#include "transport/PlatformProfile.h"
+#include "transport/ProfileReader.h"
 
 namespace conntest {
 namespace {

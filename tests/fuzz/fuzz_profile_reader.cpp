@@ -12,8 +12,8 @@
 
 
 #include "FuzzSupport.h"
-#include "rules/PlatformProfile.h"
-#include "rules/ProfileReader.h"
+#include "transport/PlatformProfile.h"
+#include "transport/ProfileReader.h"
 #include "rules/ServerSettings.h"
 #include "transport/GameProxySettings.h"
 

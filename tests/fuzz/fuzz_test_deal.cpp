@@ -16,7 +16,7 @@
 #include "FuzzSupport.h"
 #include "rules/HandRecords.h"
 #include "rules/LevelUpRules.h"
-#include "rules/ProfileReader.h"
+#include "transport/ProfileReader.h"
 #include "rules/RuleFlags.h"
 #include "rules/ServerSettings.h"
 

@@ -10,7 +10,7 @@
 #include <unistd.h>
 #endif
 
-#include "rules/PlatformProfile.h"
+#include "transport/PlatformProfile.h"
 #include "tests/rules/RulesTestSupport.h"
 
 using rulestest::ProbeRules;

@@ -1,15 +1,49 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <random>
 #include <string>
 
-#include "rules/PlatformProfile.h"
-#include "rules/ProfileReader.h"
-#include "tests/rules/RulesTestSupport.h"
-
-using rulestest::TempFile;
+#include "transport/PlatformProfile.h"
+#include "transport/ProfileReader.h"
 
 namespace {
+
+// A unique path in the temporary directory; the file is removed at scope end.
+class TempFile {
+public:
+    explicit TempFile(const std::string& tag)
+    {
+        static std::atomic<int> counter{0};
+        static const unsigned run = std::random_device()();
+        const auto name = "hzq_profile_" + tag + "_" + std::to_string(run) + "_" + std::to_string(++counter) + ".ini";
+        m_path = (std::filesystem::temp_directory_path() / name).string();
+    }
+    TempFile(const std::string& tag, const std::string& contents) : TempFile(tag)
+    {
+        std::FILE* f = std::fopen(m_path.c_str(), "wb");
+        EXPECT_NE(f, nullptr) << m_path;
+        if (!f)
+            return;
+        std::fwrite(contents.data(), 1, contents.size(), f);
+        std::fclose(f);
+    }
+    ~TempFile()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(m_path, ignored);
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
 
 constexpr int kDefault = -77;
 
