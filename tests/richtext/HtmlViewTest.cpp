@@ -306,7 +306,9 @@ TEST_F(HtmlView, WithTheFilterOnOnlyListedHostsAreNavigatedTo)
         {"http://mail.q.r/inbox", true},
         {"http://x.r/", false},
         {"HTTP://W.Q.R/INDEX.HTM", true},           // capitals, scheme included
-        {"https://q.r/", false},                    // only http:// is taken off
+        {"https://q.r/", true},                     // https is judged by its host too
+        {"http://javascript:80/x", false},          // a host, not a script
+        {"http://javascript:8080.evil/x", false},
         {"http://", false},                         // an empty host
         {"javascript:void(0)", true},
         {"about:blank", false},                     // no '.'
