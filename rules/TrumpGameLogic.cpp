@@ -1,6 +1,7 @@
 #include "rules/TrumpGameLogic.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "transport/Log.h"
@@ -1529,18 +1530,80 @@ int CTrumpGameLogic::CompareFollowWithThrow(int n, const int* lead, int /*leadTy
     return -1;
 }
 
+int CTrumpGameLogic::LowestOfKinds(uint64_t kinds, int ownSuit, int trumpSuit, int level)
+{
+    int best = 0;
+    // Ascending index order, index 0 left out, as LowestIndex reads a count array.
+    for (kinds &= ~uint64_t(1); kinds != 0; kinds &= kinds - 1) {
+        const int index = std::countr_zero(kinds);
+        if (best == 0 || CompareCardIndex(index, best, 0, ownSuit, trumpSuit, level) < 0) best = index;
+    }
+    return best;
+}
+
+int CTrumpGameLogic::WinningPlayOfKinds(int plays)
+{
+    static_assert(kCountArraySize <= 64, "a kind set is one bit per card index");
+    struct Kinds {
+        bool competes = false;   // a play of cards only, of a type that can win
+        int cards = 0;
+        int ownSuit = 0;
+        uint64_t kinds = 0;
+        int lowest = -1;         // found when first compared
+    };
+    Kinds play[kMaxChairs];
+    for (int i = 0; i < plays; ++i) {
+        Kinds& k = play[i];
+        switch (m_playTypes[i]) {
+        case CardType::kSingle:
+        case CardType::kPair:
+        case CardType::kTriple:
+            k.ownSuit = 0;
+            break;
+        case CardType::kPairTractor:
+        case CardType::kTripleTractor:
+            k.ownSuit = 1;
+            break;
+        default:
+            continue;   // never beats nor is beaten by another play
+        }
+        bool onlyCards = true;
+        for (int code : m_plays[i]) {
+            if (code < 0) continue;
+            const int index = CardIndexOf(code);
+            // A code that is no card spoils the play.
+            if (index < 0 || index >= kCountArraySize || !IsCardIndex(index)) {
+                onlyCards = false;
+                break;
+            }
+            k.kinds |= uint64_t(1) << index;
+            ++k.cards;
+        }
+        k.competes = onlyCards && k.cards > 0;
+    }
+    const auto lowest = [&](Kinds& k) {
+        if (k.lowest < 0) k.lowest = LowestOfKinds(k.kinds, k.ownSuit, m_trumpSuit, m_level);
+        return k.lowest;
+    };
+    int winner = 0;
+    for (int i = 1; i < plays; ++i) {
+        Kinds& a = play[winner];
+        Kinds& b = play[i];
+        // Another type or another number of cards never beats the play in front.
+        if (!a.competes || !b.competes || m_playTypes[i] != m_playTypes[winner] || a.cards != b.cards) continue;
+        const int lowA = lowest(a);
+        const int lowB = lowest(b);
+        if (lowA <= 0 || lowB <= 0) continue;
+        if (CompareCardIndex(lowA, lowB, 1, a.ownSuit, m_trumpSuit, m_level) < 0) winner = i;
+    }
+    return winner;
+}
+
 int CTrumpGameLogic::WinningPlayOf(int plays)
 {
     plays = std::min({plays, m_chairCount, static_cast<int>(kMaxChairs)});
     if (plays <= 1) return 0;
-    if (m_playTypes[0] != CardType::kThrow) {
-        int winner = 0;
-        for (int i = 1; i < plays; ++i)
-            if (ComparePlayLists(m_plays[winner], m_playTypes[winner], m_plays[i], m_playTypes[i], m_trumpSuit,
-                                 m_level) < 0)
-                winner = i;
-        return winner;
-    }
+    if (m_playTypes[0] != CardType::kThrow) return WinningPlayOfKinds(plays);
     // A throw: the first follower that may beat it, then any that beats that one.
     int winner = 0;
     int best[kCountArraySize] = {};

@@ -255,6 +255,12 @@ protected:
     int CheckCallRequest(const CallTrumpRequest* request);
     // The winning play among the first plays of the trick.
     int WinningPlayOf(int plays);
+    // The same for a lead that is no throw: the verdicts of ComparePlayLists
+    // between the winner so far and each later play, with each play's kinds
+    // gathered once (a bit per card index) rather than counted per comparison.
+    int WinningPlayOfKinds(int plays);
+    // LowestIndex over a set of kinds, bit i standing for index i.
+    int LowestOfKinds(uint64_t kinds, int ownSuit, int trumpSuit, int level);
     // The throw's tractors (group sizes from the packs down to 2), then its
     // groups (down to single cards), each against the highest tractor or
     // group of the same size that a chair holds in the class: the thrower's

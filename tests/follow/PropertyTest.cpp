@@ -191,3 +191,109 @@ TEST_F(FollowTest, ComparingTwoCardsIsAntisymmetric)
 }
 
 }  // namespace
+
+// The trick winner, straight from the definition: the winner so far against each
+// later play with ComparePlayLists; a thrown lead is contested only by followers
+// that CompareFollowWithThrow lets compete, their parts compared with ComparePlays.
+int ReferenceWinner(FollowProbe& rules, int plays)
+{
+    int winner = 0;
+    if (rules.m_playTypes[0] != CardType::kThrow) {
+        for (int i = 1; i < plays; ++i)
+            if (rules.ComparePlayLists(rules.m_plays[winner], rules.m_playTypes[winner], rules.m_plays[i],
+                                       rules.m_playTypes[i], rules.m_trumpSuit, rules.m_level) < 0)
+                winner = i;
+        return winner;
+    }
+    int best[kCountArraySize] = {};
+    int bestType = CardType::kInvalid;
+    for (int i = 1; i < plays; ++i) {
+        int part[kCountArraySize];
+        int partType = CardType::kInvalid;
+        if (rules.CompareFollowWithThrow(kPlayListSize, rules.m_plays[0], rules.m_playTypes[0], rules.m_plays[i],
+                                         rules.m_playTypes[i], part, &partType, rules.m_trumpSuit,
+                                         rules.m_level) >= 0)
+            continue;
+        if (winner == 0 || rules.ComparePlays(best, bestType, part, partType, rules.m_trumpSuit, rules.m_level) < 0) {
+            winner = i;
+            std::copy(part, part + kCountArraySize, best);
+            bestType = partType;
+        }
+    }
+    return winner;
+}
+
+// A random run of size neighbouring cards (in card order) of the hand that is a
+// play of the type; none when the hand has none.
+std::vector<int> RandomPlayOfType(Random& random, FollowProbe& rules, const std::vector<int>& hand, size_t size,
+                                  int type, int trumpSuit, int level)
+{
+    std::vector<int> sorted = hand;
+    std::sort(sorted.begin(), sorted.end(),
+              [&](int a, int b) { return rules.CompareCards(a, b, trumpSuit, level) < 0; });
+    std::vector<std::vector<int>> found;
+    for (size_t at = 0; at + size <= sorted.size(); ++at) {
+        std::vector<int> run(sorted.begin() + static_cast<long>(at), sorted.begin() + static_cast<long>(at + size));
+        if (rules.ClassifyCards(run.data(), static_cast<int>(size), trumpSuit, level) == type) found.push_back(run);
+    }
+    if (found.empty()) return {};
+    return found[static_cast<size_t>(random.Below(static_cast<int>(found.size())))];
+}
+
+TEST_F(FollowTest, TrickWinnersOfDealtPositionsMatchTheDefinition)
+{
+    Random random(1104);
+    std::map<int, int> leadTypes;
+    std::map<int, int> winners;
+    for (int round = 0; round < 6000; ++round) {
+        Deal deal = RandomDeal(random);
+        // The game's rules, and with the trump suit's level card a plain trump in tractors.
+        rules.m_ruleFlags = round % 2 ? RuleFlags::kGame : RuleFlags::kGame | RuleFlags::kOwnLevelCardPlain;
+        rules.m_trumpSuit = deal.trumpSuit;
+        rules.m_level = deal.level;
+        // Leads of two, four and six cards come up more often, for the pairs and tractors.
+        const int leadCount = random.Below(3) == 0 ? 2 + 2 * random.Below(3) : 1 + random.Below(6);
+        for (int k = 0; k < 4; ++k) {
+            // Mostly as many cards as the lead, at random places of the list.
+            const int count = k == 0 || random.Below(6) != 0 ? leadCount : 1 + random.Below(6);
+            std::vector<int> cards;
+            // Pairs and tractors, which random cards seldom make.
+            if ((count == 2 || count == 4 || count == 6) && (k == 0 || random.Below(2) == 0))
+                cards = RandomPlayOfType(random, rules, deal.hands[k], static_cast<size_t>(count),
+                                         count == 2 ? CardType::kPair : CardType::kPairTractor, deal.trumpSuit,
+                                         deal.level);
+            if (cards.empty())
+                cards = RandomCards(random, rules, deal.hands[k], count, deal.trumpSuit, deal.level);
+            if (random.Below(50) == 0) cards.push_back(random.Below(2) ? kAutoChoiceMarker : 200);
+            std::vector<int> list = cards;
+            list.resize(kPlayListSize, -1);
+            if (random.Below(2) == 0) std::shuffle(list.begin(), list.end(), random.Engine());
+            std::copy(list.begin(), list.end(), rules.m_plays[k]);
+            int type = rules.ClassifyCards(rules.m_plays[k], kPlayListSize, deal.trumpSuit, deal.level);
+            // Now and then a claimed type that the cards do not bear out.
+            if (random.Below(40) == 0) {
+                const int types[] = {CardType::kInvalid, CardType::kSingle, CardType::kPair, CardType::kTriple,
+                                     CardType::kPairTractor, CardType::kThrow, 3};
+                type = types[random.Below(int(std::size(types)))];
+            }
+            rules.m_playTypes[k] = type;
+            rules.m_playChairs[k] = k;
+        }
+        ++leadTypes[rules.m_playTypes[0]];
+        const int expected = ReferenceWinner(rules, 4);
+        ++winners[expected];
+        ASSERT_EQ(rules.TrickWinner(), expected)
+            << "round " << round << ": [" << OrderTokens(rules.m_plays[0], kPlayListSize) << "] ["
+            << OrderTokens(rules.m_plays[1], kPlayListSize) << "] [" << OrderTokens(rules.m_plays[2], kPlayListSize)
+            << "] [" << OrderTokens(rules.m_plays[3], kPlayListSize) << "] trump " << deal.trumpSuit << " level "
+            << deal.level;
+        for (int plays = 1; plays <= 4; ++plays) {
+            rules.m_playsInTrick = plays - 1;
+            ASSERT_EQ(rules.FindTrickWinner(), ReferenceWinner(rules, plays)) << "round " << round << ", " << plays;
+        }
+    }
+    // Every lead type and every winning place came up often enough to mean something.
+    for (int type : {CardType::kSingle, CardType::kPair, CardType::kPairTractor, CardType::kThrow})
+        EXPECT_GT(leadTypes[type], 100) << "lead type " << type;
+    for (int winner = 0; winner < 4; ++winner) EXPECT_GT(winners[winner], 300) << "winner " << winner;
+}
