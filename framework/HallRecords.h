@@ -261,3 +261,38 @@ static_assert(offsetof(EnterGameReplyHead, count) == 8);
 static_assert(offsetof(EnterGameReplyHead, chairStates) == 12);
 static_assert(sizeof(EnterGameReplyHead) == 60, "the enter reply head is 60 bytes");
 constexpr int kEnterReplyEntrySize = static_cast<int>(sizeof(PlayerBriefEntry));
+
+// WM_COPYDATA kinds of the records the client sends the hall.
+constexpr uint32_t kHallCopyDataStatus = 2;            // how the client ended
+constexpr uint32_t kHallCopyDataStatusWasPlaying = 5;  // the same, the connection lost during a game
+// WM_COPYDATA kind of the hall's answer to a signature request.
+constexpr uint32_t kHallCopyDataSignAnswer = 14;
+
+// How the client ended, sent plain to the hall: 47 int32 words.
+struct HallStatusRecord {
+    int32_t window;              // the frame, or 0 when start-up failed
+    int32_t userId;
+    int32_t tableNumber;
+    int32_t chair;
+    int32_t newMajorVersion;     // 0 unless the server reported a newer one
+    int32_t lookerOn;
+    int32_t wasPlaying;
+    int32_t gameId;
+    int32_t newMinorVersion;
+    int32_t roomId;
+    int32_t reserved[37];
+};
+static_assert(sizeof(HallStatusRecord) == 188, "a status record is 188 bytes");
+static_assert(offsetof(HallStatusRecord, wasPlaying) == 24);
+static_assert(offsetof(HallStatusRecord, roomId) == 36);
+
+// The hall's answer to a signature request (enciphered like every hall record).
+struct HallSignAnswer {
+    int32_t userId;
+    int32_t word4;
+    char sign[260];              // zero-terminated; at most 255 characters are used
+    uint32_t token;              // the request's token
+};
+static_assert(offsetof(HallSignAnswer, sign) == 8);
+static_assert(offsetof(HallSignAnswer, token) == 268);
+static_assert(sizeof(HallSignAnswer) == 272, "a signature answer is 272 bytes");
