@@ -262,6 +262,10 @@ static_assert(offsetof(EnterGameReplyHead, chairStates) == 12);
 static_assert(sizeof(EnterGameReplyHead) == 60, "the enter reply head is 60 bytes");
 constexpr int kEnterReplyEntrySize = static_cast<int>(sizeof(PlayerBriefEntry));
 
+// The hall key (the cipher of the hall's records) is a setting: 32 hex digits in
+// this file beside each program, read like the transport key.
+constexpr char kHallKeyFileName[] = "hall.key";
+
 // WM_COPYDATA kinds of the records the client sends the hall.
 constexpr uint32_t kHallCopyDataStatus = 2;            // how the client ended
 constexpr uint32_t kHallCopyDataStatusWasPlaying = 5;  // the same, the connection lost during a game
