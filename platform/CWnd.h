@@ -196,6 +196,7 @@ protected:
 
 private:
     friend class CDialog;
+    friend class CFormView;
     static LRESULT CALLBACK StdWndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
     static LRESULT CALLBACK CbtHook(int code, WPARAM wp, LPARAM lp);
     static void HookWindowCreate(CWnd* wnd);
