@@ -49,6 +49,13 @@ std::string WithSeparator(const std::string& folder)
 
 }  // namespace
 
+std::string FolderOf(const std::string& path)
+{
+    const std::vector<std::string> parts = SplitParts(path);
+    // Everything up to the last separator, the separator included.
+    return path.substr(0, path.size() - parts.back().size());
+}
+
 std::string TempDirOf(const std::string& exeDir)
 {
     return exeDir + "temp\\";
@@ -66,9 +73,7 @@ std::string ChannelIniPathOf(const std::string& systemDir)
 
 std::string HallDirOf(const std::string& hallExePath)
 {
-    const std::vector<std::string> parts = SplitParts(hallExePath);
-    // Everything up to the last separator, the separator included.
-    return hallExePath.substr(0, hallExePath.size() - parts.back().size());
+    return FolderOf(hallExePath);
 }
 
 std::string HallIniPathOf(const std::string& hallDir)

@@ -8,6 +8,8 @@
 constexpr const char kChannelIniName[] = "zolt.ini";
 constexpr const char kHallIniBaseName[] = "DiziDora";
 
+// Drive and directory of a path, ending in its last separator.
+std::string FolderOf(const std::string& path);
 std::string TempDirOf(const std::string& exeDir);
 // Empty when the game code is not a plain file name.
 std::string GameIniPathOf(const std::string& exeDir, const std::string& gameCode);

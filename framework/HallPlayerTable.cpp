@@ -57,7 +57,8 @@ bool BriefEntriesSound(const uint8_t* bytes, size_t size, size_t entriesOffset, 
     }
     const size_t needed = entriesOffset + size_t(count) * sizeof(PlayerBriefEntry);
     if (size < needed) {
-        LogWrite("%s of %zu bytes refused: %d entries need %zu", what, size, count, needed);
+        LogWrite("%s of %lu bytes refused: %d entries need %lu", what, static_cast<unsigned long>(size), count,
+                 static_cast<unsigned long>(needed));
         return false;
     }
     briefs.resize(size_t(count));
@@ -112,7 +113,7 @@ EnterDataCheck HallPlayerTable::StoreEnterData(const void* data, size_t size)
 {
     EnterDataCheck check = EnterDataCheck::kAccepted;
     auto refuse = [&](EnterDataCheck why) {
-        LogWrite("enter data of %zu bytes refused: %s", size, EnterDataCheckText(why));
+        LogWrite("enter data of %lu bytes refused: %s", static_cast<unsigned long>(size), EnterDataCheckText(why));
         return why;
     };
     if (!data || size == 0)
@@ -215,7 +216,7 @@ EnterDataCheck HallPlayerTable::StoreEnterData(const void* data, size_t size)
 bool HallPlayerTable::SetSeatList(const void* data, size_t size)
 {
     if (!data || size < offsetof(SeatListRecord, entries)) {
-        LogWrite("seat list of %zu bytes refused", size);
+        LogWrite("seat list of %lu bytes refused", static_cast<unsigned long>(size));
         return false;
     }
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
@@ -243,7 +244,7 @@ bool HallPlayerTable::SetSeatList(const void* data, size_t size)
 bool HallPlayerTable::SetMovedTable(const void* data, size_t size)
 {
     if (!data || size < offsetof(MovedTableRecord, entries)) {
-        LogWrite("table change of %zu bytes refused", size);
+        LogWrite("table change of %lu bytes refused", static_cast<unsigned long>(size));
         return false;
     }
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
@@ -278,7 +279,7 @@ bool HallPlayerTable::OnEnterGameReply(const void* data, size_t size)
     if (!data || size == 0)
         return false;
     if (size < sizeof(EnterGameReplyHead)) {
-        LogWrite("enter reply of %zu bytes refused", size);
+        LogWrite("enter reply of %lu bytes refused", static_cast<unsigned long>(size));
         return false;
     }
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
@@ -289,7 +290,8 @@ bool HallPlayerTable::OnEnterGameReply(const void* data, size_t size)
     const size_t used = sizeof(EnterGameReplyHead) + size_t(count) * sizeof(PlayerBriefEntry);
     const size_t extra = size - used;
     if (extra > m_extraCapacity) {
-        LogWrite("enter reply refused: %zu game bytes, the game keeps %zu", extra, m_extraCapacity);
+        LogWrite("enter reply refused: %lu game bytes, the game keeps %lu", static_cast<unsigned long>(extra),
+                 static_cast<unsigned long>(m_extraCapacity));
         return false;
     }
     for (int32_t i = 0; i < count; ++i) {
@@ -306,7 +308,7 @@ bool HallPlayerTable::OnEnterGameReply(const void* data, size_t size)
 bool HallPlayerTable::UpdateChairNames(const void* data, size_t size)
 {
     if (!data || size < sizeof(ChairNamesRecord)) {
-        LogWrite("chair names of %zu bytes refused", size);
+        LogWrite("chair names of %lu bytes refused", static_cast<unsigned long>(size));
         return false;
     }
     ChairNamesRecord names;
@@ -319,7 +321,8 @@ bool HallPlayerTable::UpdateChairNames(const void* data, size_t size)
         // A name must fit the record whole; a cut one could end inside a character.
         const void* end = std::memchr(entry.name, 0, sizeof record.name);
         if (!end) {
-            LogWrite("chair %d: a new name longer than %zu bytes dropped", i, sizeof record.name - 1);
+            LogWrite("chair %d: a new name longer than %lu bytes dropped", i,
+                     static_cast<unsigned long>(sizeof record.name - 1));
             continue;
         }
         std::memset(record.name, 0, sizeof record.name);

@@ -2,6 +2,7 @@
 // Enter data and server records put together byte by byte, as the hall and
 // the server send them.
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -37,7 +38,7 @@ struct EnterDataBuilder {
     {
         room.levelTitlesFlag = 1;
         std::memset(titles, 0, sizeof titles);
-        std::strncpy(titles, text, sizeof titles);
+        std::memcpy(titles, text, std::min(std::strlen(text), sizeof titles));
     }
 
     std::vector<uint8_t> Build() const
