@@ -182,7 +182,7 @@ EnterDataCheck HallPlayerTable::StoreEnterData(const void* data, size_t size)
     // Everything is sound: store it.
     m_room = room;
     m_table = table;
-    const bool dropStatus12 = (room.roomType & kRoomTypeLeaveRequest) && !(room.roomType & kRoomTypeBit1);
+    const bool dropStatus12 = (room.roomType & kRoomTypeBit6) && !(room.roomType & kRoomTypeBit1);
     int stored = 0;
     for (int32_t i = 0; i < chairCount; ++i) {
         const PlayerRecord& record = records[size_t(i)];

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/HallRecords.h"
+#include "transport/GameRequestRecords.h"
 
 // The answer to a stored or refused enter data. Only kAccepted starts the
 // enter sequence; kNotOwnSeat keeps what was stored; the others store nothing.
@@ -103,7 +104,7 @@ public:
     bool GetRoomOptionBit14() const { return (m_room.roomOptions & kRoomOptionNoLeaveInGame) != 0; }
     bool GetRoomTypeBit1() const { return (m_room.roomType & kRoomTypeBit1) != 0; }
     bool IsRandomSeating() const { return (m_room.roomType & kRoomTypeRandomSeating) != 0; }
-    bool GetRoomTypeBit6() const { return (m_room.roomType & kRoomTypeLeaveRequest) != 0; }
+    bool GetRoomTypeBit6() const { return (m_room.roomType & kRoomTypeBit6) != 0; }
     bool GetRoomTypeBit7() const { return (m_room.roomType & kRoomTypeBit7) != 0; }
 
     // The level's title, empty when none.

@@ -108,11 +108,9 @@ static_assert(offsetof(RoomInfoBlock, roomCount) == 328);
 // Room option bits the framework reads.
 constexpr int32_t kRoomOptionSafeBox = 1 << 2;       // with kRoomTypeSafeBox; also the player list's columns
 constexpr int32_t kRoomOptionNoLeaveInGame = 1 << 14;
-// Room type bits the framework reads.
-constexpr int32_t kRoomTypeBit1 = 1 << 1;
+// Room type bits the framework reads besides bits 1, 6 and 7 of the requests
+// (transport/GameRequestRecords.h).
 constexpr int32_t kRoomTypeRandomSeating = 1 << 3;
-constexpr int32_t kRoomTypeLeaveRequest = 1 << 6;
-constexpr int32_t kRoomTypeBit7 = 1 << 7;
 constexpr int32_t kRoomTypeSafeBox = 1 << 24;
 
 // The table the user was placed at.

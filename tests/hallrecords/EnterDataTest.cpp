@@ -118,7 +118,7 @@ TEST(EnterDataTest, MalformedDataIsRefusedAndNothingStored)
         {"looker-on's chair 8", [](EnterDataBuilder& b) { b.others[0].chair = 8; }, nullptr,
          EnterDataCheck::kBadChair},
         {"status-12 record's chair 9", [](EnterDataBuilder& b) {
-             b.room.roomType = kRoomTypeLeaveRequest;
+             b.room.roomType = kRoomTypeBit6;
              b.chairs[0].status = 12;
              b.chairs[0].chair = 9;
          }, nullptr, EnterDataCheck::kBadChair},
@@ -219,10 +219,10 @@ TEST(EnterDataTest, StatusTwelveElsewhereIsDroppedOnlyWithBit6WithoutBit1)
         bool stored;
     };
     const Case cases[] = {
-        {kRoomTypeLeaveRequest, 3, false},
-        {kRoomTypeLeaveRequest | kRoomTypeBit1, 3, true},
+        {kRoomTypeBit6, 3, false},
+        {kRoomTypeBit6 | kRoomTypeBit1, 3, true},
         {0, 3, true},
-        {kRoomTypeLeaveRequest, kOwnChair, true},   // the user's own chair is kept
+        {kRoomTypeBit6, kOwnChair, true},   // the user's own chair is kept
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.roomType << " chair " << c.chair);

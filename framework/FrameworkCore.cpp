@@ -1,1 +1,0 @@
-// Anchor of the platform-neutral framework library.
