@@ -127,6 +127,7 @@ TEST(MachineIdWinTest, AdaptersGiveTheIdWhenThereAreAny)
     uint8_t addresses[kMacAddressBytes];
     std::memset(addresses, 0xCC, sizeof addresses);
     const int count = ReadMacAddresses(addresses);
+    RecordProperty("ethernet_adapters", count);
     EXPECT_GE(count, -1);
     if (count <= 0) {
         for (uint8_t b : addresses)
