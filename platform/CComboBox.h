@@ -21,7 +21,7 @@ public:
     std::string GetLBText(int index) const;
     int FindStringExact(int startAfter, LPCSTR text) const;
     int GetCurSel() const;
-    int SetCurSel(int index); // -1 clears the selection
+    int SetCurSel(int index); // -1 or out of range: CB_ERR, and no item is selected
     BOOL LimitText(int maxChars);
     BOOL GetDroppedState() const;
     void ShowDropDown(BOOL show = TRUE);

@@ -1,0 +1,10 @@
+#pragma once
+
+#define IDR_TEST_FRAME 128
+#define IDD_TEST_BAR 141
+#define IDD_TEST_FORM 257
+#define IDD_TEST_SIDEBAR 142
+#define IDC_BAR_BUTTON 1101
+#define IDC_FORM_EDIT 1201
+#define IDC_FORM_BUTTON 1202
+#define IDC_FORM_COMBO 1203
