@@ -43,6 +43,7 @@ CCustomTabCtrl::~CCustomTabCtrl()
 {
     m_edit.reset();
     DestroyWindow();
+    if (m_background) ::DeleteObject(m_background);
 }
 
 BOOL CCustomTabCtrl::RegisterWindowClass()
@@ -193,7 +194,9 @@ void CCustomTabCtrl::SetControlFont(const LOGFONTA& font, BOOL redraw)
 
 void CCustomTabCtrl::LoadSkinBackground()
 {
-    m_background = GetSkinBitmap("OperateBK");
+    HBITMAP fresh = GetSkinBitmap("OperateBK");
+    if (m_background) ::DeleteObject(m_background);
+    m_background = fresh;
     Repaint();
 }
 

@@ -69,7 +69,8 @@ public:
     int ModifyStyle(DWORD remove, DWORD add, UINT swpFlags = 0);
     void SetControlFont(const LOGFONTA& font, BOOL redraw = TRUE);
     int EditLabel(int index, BOOL byMouse);
-    // The skin's "OperateBK" bitmap (owned by the skin); none paints black.
+    // Asks the skin again for its "OperateBK" bitmap (the strip's own, the one
+    // before deleted), as after each skin change; none paints black.
     void LoadSkinBackground();
     int HitTest(POINT client) const;
     void RecalcLayout(int mode, int index = -1);
@@ -125,5 +126,5 @@ private:
     CBitmap m_glyphs;
     std::unique_ptr<CEdit> m_edit;
     std::vector<std::unique_ptr<CCustomTabItem>> m_items;
-    HBITMAP m_background = nullptr;
+    HBITMAP m_background = nullptr; // owned: deleted when replaced and with the strip
 };

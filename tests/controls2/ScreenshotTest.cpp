@@ -72,9 +72,11 @@ public:
         });
     }
     ~FakeSkin() override { ::DeleteObject(m_operate); }
+    // A fresh copy per call, which the caller owns, as the skin library hands them out.
     HBITMAP GetBitmapRes(LPCSTR name) override
     {
-        return std::string(name) == "OperateBK" ? m_operate : nullptr;
+        if (std::string(name) != "OperateBK") return nullptr;
+        return static_cast<HBITMAP>(::CopyImage(m_operate, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     }
 
 private:

@@ -463,27 +463,39 @@ TEST_F(TabCtrlTest, PaintsBlackWithoutASkinBitmapAndTilesTheSkinsBitmap)
     EXPECT_EQ(canvas.At(In(1).x, 17), kFillSelected);
     EXPECT_EQ(canvas.At(In(1).x, 18), kFillSelected); // the selected tab opens into the page
 
+    // The skin hands out a fresh bitmap per call, in the colours of its current skin.
     class Skin : public ISkinBitmaps {
     public:
-        HBITMAP bitmap = MakePatternBitmap(4, 4, [](int x, int y) {
-            return (x + y) % 2 ? RGB(10, 20, 30) : RGB(200, 100, 50);
-        });
+        COLORREF odd = RGB(10, 20, 30);
         std::string asked;
-        ~Skin() override { ::DeleteObject(bitmap); }
+        std::vector<HBITMAP> handedOut;
         HBITMAP GetBitmapRes(LPCSTR name) override
         {
             asked = name;
-            return bitmap;
+            const COLORREF colour = odd;
+            handedOut.push_back(MakePatternBitmap(4, 4, [colour](int x, int y) {
+                return (x + y) % 2 ? colour : RGB(200, 100, 50);
+            }));
+            return handedOut.back();
         }
     } skin;
     SetSkinBitmaps(&skin);
     strip.LoadSkinBackground();
-    SetSkinBitmaps(nullptr);
     EXPECT_EQ(skin.asked, "OperateBK");
     PrintClientInto(strip.m_hWnd, canvas);
     EXPECT_EQ(canvas.At(295, 5), RGB(200, 100, 50)); // (3 + 1) is even
     EXPECT_EQ(canvas.At(296, 5), RGB(10, 20, 30));
     EXPECT_EQ(canvas.At(In(0).x, 17), kFill);
+
+    // After a skin change the strip asks again, paints the new bitmap and deletes the old one.
+    skin.odd = RGB(0, 90, 200);
+    strip.LoadSkinBackground();
+    SetSkinBitmaps(nullptr);
+    ASSERT_EQ(skin.handedOut.size(), 2u);
+    EXPECT_EQ(::GetObjectType(skin.handedOut[0]), 0u);
+    EXPECT_EQ(strip.GetBackground(), skin.handedOut[1]);
+    PrintClientInto(strip.m_hWnd, canvas);
+    EXPECT_EQ(canvas.At(296, 5), RGB(0, 90, 200));
 }
 
 TEST_F(TabCtrlTest, PaintsTheButtonBlockGlyphsAndOutlines)
