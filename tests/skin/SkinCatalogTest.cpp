@@ -40,7 +40,7 @@ TEST(SkinScan, OnlyFoldersWithASkinIniTakeAnIndexInListingOrder)
     // The map keeps the system's order, whichever it is; the two skins are in it once each.
     std::vector<std::string> expected;
     for (const std::string& name : ListSubfolderNames(root.Native("skins/")))
-        if (name == "alpha" || name == "beta") expected.push_back(root.Native("skins/") + name + "/skin.ini");
+        if (name == "alpha" || name == "beta") expected.push_back(root.Native("skins/" + name + "/skin.ini"));
     EXPECT_EQ(PathsOf(skins), expected);
     ASSERT_EQ(skins.Count(), 2);
     EXPECT_GE(skins.IndexOf(a), 0);

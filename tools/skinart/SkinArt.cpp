@@ -57,8 +57,7 @@ RgbImage Badge(int w, int h, uint32_t top, uint32_t bottom, const std::string& t
 void DrawPanels()
 {
     // Operations pane background: dark green lacquer with fine grain, a tile.
-    RgbImage operate(64, 64);
-    VerticalGradient(operate, 0, 0, 64, 64, Rgb(30, 74, 44), Rgb(22, 60, 36));
+    RgbImage operate(64, 64, Rgb(26, 66, 40));
     AddGrain(operate, 0, 0, 64, 64, 4, 7);
     Save("OperateBK", operate);
 
@@ -101,14 +100,14 @@ void DrawTable()
 {
     // The felt: the table colour with a soft weave.
     RgbImage cloth(128, 128);
-    FillRect(cloth, 0, 0, 128, 128, Rgb(8, 76, 12));
+    FillRect(cloth, 0, 0, 128, 128, kFelt);
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x)
-            if ((x + y) % 4 == 0) cloth.Set(x, y, Rgb(10, 82, 16));
+            if ((x + y) % 4 == 0) cloth.Set(x, y, Rgb(3, 70, 5));
     AddGrain(cloth, 0, 0, 128, 128, 5, 11);
     Save("TableCloth", cloth);
 
-    // The emblem in the table's middle, on the table colour.
+    // The emblem in the table's middle, on the table colour (the cloth's own).
     RgbImage centre(220, 140, kFelt);
     FillEllipse(centre, 110, 70, 104, 64, Rgb(0, 84, 8));
     FillShape(centre, 0, 0, 219, 139,
