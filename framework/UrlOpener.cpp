@@ -11,7 +11,8 @@ bool OnlyAddsAQuery(const std::string& url, const std::string& signedUrl)
 {
     const size_t hash = url.find('#');
     const std::string_view base = std::string_view(url).substr(0, hash);
-    const std::string_view fragment = hash == std::string::npos ? std::string_view() : std::string_view(url).substr(hash);
+    const std::string_view fragment =
+        hash == std::string::npos ? std::string_view() : std::string_view(url).substr(hash);
     const std::string_view s(signedUrl);
     if (s.size() < base.size() + fragment.size())
         return false;

@@ -61,7 +61,10 @@ public:
 // A CNavigateUrl that tells when it is deleted.
 class TrackedUrl : public CNavigateUrl {
 public:
-    TrackedUrl(std::string url, INavigateUrlPane& pane, int& deleted) : CNavigateUrl(std::move(url), pane), m_deleted(deleted) {}
+    TrackedUrl(std::string url, INavigateUrlPane& pane, int& deleted)
+        : CNavigateUrl(std::move(url), pane), m_deleted(deleted)
+    {
+    }
     ~TrackedUrl() override { ++m_deleted; }
 
 private:
