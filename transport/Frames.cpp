@@ -38,13 +38,17 @@ bool AppendFrame(CByteBuffer& out, const ChunkHeader& header, const uint8_t* pie
     return true;
 }
 
-bool WriteMessageFrames(const CByteBuffer& pieces, const MessageFrameOptions& options,
-                        std::atomic<int32_t>& serialCounter, const std::function<bool(const CByteBuffer&)>& send)
+namespace {
+
+// Walks a piece list, handing each piece with its header to frame; the serials are
+// taken in order. Stops at the first refusal; true when every piece was taken.
+template <class Frame>
+bool ForEachPiece(const CByteBuffer& pieces, const MessageFrameOptions& options, std::atomic<int32_t>& serialCounter,
+                  Frame&& frame)
 {
     const size_t size = pieces.GetSize();
     size_t offset = 0;
     int32_t index = 0;
-    CByteBuffer frame;
     while (offset < size) {
         if (size - offset < 4)
             return false;
@@ -59,10 +63,56 @@ bool WriteMessageFrames(const CByteBuffer& pieces, const MessageFrameOptions& op
         header.chunkIndex = ++index;
         header.lastChunk = next == size ? 1 : 0;
         header.needReply = options.needReply ? 1 : 0;
-        frame.Clear();
-        if (!AppendFrame(frame, header, pieces.GetAt(offset + 4), n, options.withCrc) || !send(frame))
+        if (!frame(header, pieces.GetAt(offset + 4), n))
             return false;
         offset = next;
     }
     return index > 0;
+}
+
+}  // namespace
+
+bool WriteMessageFrames(const CByteBuffer& pieces, const MessageFrameOptions& options,
+                        std::atomic<int32_t>& serialCounter, const std::function<bool(const CByteBuffer&)>& send)
+{
+    CByteBuffer frame;
+    return ForEachPiece(pieces, options, serialCounter, [&](const ChunkHeader& header, const uint8_t* piece, int32_t n) {
+        frame.Clear();
+        return AppendFrame(frame, header, piece, n, options.withCrc) && send(frame);
+    });
+}
+
+bool AppendMessageFrames(CByteBuffer& out, const CByteBuffer& pieces, const MessageFrameOptions& options,
+                         std::atomic<int32_t>& serialCounter)
+{
+    // The whole run is reserved at once instead of growing frame by frame: each frame
+    // is its piece's list entry plus the frame's fixed part.
+    size_t count = 0;
+    for (size_t at = 0; pieces.GetSize() - at >= 4; ++count) {
+        const int32_t n = LoadLeInt32(pieces.GetAt(at));
+        if (n < 1 || size_t(n) > pieces.GetSize() - at - 4)
+            return false;
+        at += 4 + size_t(n);
+    }
+    if (!out.Reserve(out.GetSize() + pieces.GetSize() + count * (kFramePieceOffset - 4)))
+        return false;
+    return ForEachPiece(pieces, options, serialCounter, [&](const ChunkHeader& header, const uint8_t* piece, int32_t n) {
+        return AppendFrame(out, header, piece, n, options.withCrc);
+    });
+}
+
+bool IsFrameBoundary(const uint8_t* frames, size_t size, size_t offset)
+{
+    if (offset > size || (frames == nullptr && size > 0))
+        return false;
+    size_t at = 0;
+    while (at < offset) {
+        if (size - at < 4)
+            return false;
+        const int32_t length = LoadLeInt32(frames + at);
+        if (length < 0 || size_t(length) > size - at - 4)
+            return false;
+        at += 4 + size_t(length);
+    }
+    return at == offset;
 }

@@ -31,3 +31,13 @@ struct MessageFrameOptions
 // first frame that send refuses; true when every frame went out.
 bool WriteMessageFrames(const CByteBuffer& pieces, const MessageFrameOptions& options,
                         std::atomic<int32_t>& serialCounter, const std::function<bool(const CByteBuffer&)>& send);
+
+// The same frames appended to out, one after the other, so that a message can go out
+// in one send. out keeps what it held before; false (out then holds a partial run)
+// for a malformed piece list.
+bool AppendMessageFrames(CByteBuffer& out, const CByteBuffer& pieces, const MessageFrameOptions& options,
+                         std::atomic<int32_t>& serialCounter);
+
+// Whether the first offset bytes of a run of frames end between two frames (0 and the
+// run's whole size included).
+bool IsFrameBoundary(const uint8_t* frames, size_t size, size_t offset);

@@ -7,8 +7,8 @@
 #include <system_error>
 
 #include "transport/Frames.h"
-#include "transport/HzqCountGuard.h"
 #include "transport/HzqLockGuard.h"
+#include "transport/Log.h"
 #include "transport/Platform.h"
 #include "transport/Utilities.h"
 
@@ -27,9 +27,9 @@ constexpr int kMaxSendPasses = 100000;
 // A reply on a fast link comes within tens of microseconds; a requester that looks
 // that long before it sleeps takes it without being woken.
 constexpr int kReplySpinMicros = 50;
-// Close gives requests that are still inside SendRequest this long to leave.
-constexpr int kInFlightSliceMs = 10;
-constexpr int kInFlightSlices = 300;
+// Every wait inside a request ends at Close, so the requests leave at once; Close
+// logs one that is still inside after this long, and waits on for it.
+constexpr int kInFlightLogMs = 3000;
 
 std::atomic<int32_t> g_connectionTokens{0};
 
@@ -154,10 +154,16 @@ bool CHzqSocket::Connect(SocketHandle socket, NotifyWindow notifyWindow, NotifyT
     m_sendBroken = false;
     m_socket = socket;
     SetToken(NextConnectionToken());
+    // Without it the frames of one message wait for the server's delayed
+    // acknowledgement of the one before. A socket that refuses it still works.
+    if (socket != kInvalidSocket)
+        SocketSetNoDelay(socket);
 
+    // The wake-up pair comes before the hello, so that Close also ends the hello's
+    // wait for room to send.
     const bool ok = socket != kInvalidSocket && SocketSetNonBlocking(socket) &&
                     ConnectSocket(host, port, connectSeconds, alreadyConnected) && AddPeer(host, port) != nullptr &&
-                    (expectGreeting || SendRaw(hello, helloLength)) && CreateWakeup() && StartWorker() &&
+                    CreateWakeup() && (expectGreeting || SendRaw(hello, helloLength)) && StartWorker() &&
                     WaitThreadReady();
     if (!ok) {
         Close();
@@ -180,7 +186,33 @@ void CHzqSocket::StopWorker()
         return;
     SocketWake(m_wakeWrite);
     m_worker.join();
+    m_workerId = std::thread::id();
     m_workerRunning = false;
+}
+
+bool CHzqSocket::OnWorkerThread() const
+{
+    return m_workerId.load() == std::this_thread::get_id();
+}
+
+void CHzqSocket::LeaveRequest()
+{
+    if (m_inFlight.fetch_sub(1) == 1) {
+        std::lock_guard<std::mutex> guard(m_inFlightLock);
+        m_inFlightLeft.notify_all();
+    }
+}
+
+void CHzqSocket::WaitRequestsLeft()
+{
+    std::unique_lock<std::mutex> lock(m_inFlightLock);
+    const auto left = [this] { return m_inFlight.load() == 0; };
+    if (!m_inFlightLeft.wait_for(lock, std::chrono::milliseconds(kInFlightLogMs), left)) {
+        // The peers and the socket are never freed under a request that still uses them.
+        LogWrite("CHzqSocket::Close: %d request(s) still inside after %d ms\n", int(m_inFlight.load()),
+                 kInFlightLogMs);
+        m_inFlightLeft.wait(lock, left);
+    }
 }
 
 void CHzqSocket::Close()
@@ -188,18 +220,23 @@ void CHzqSocket::Close()
     // Releases every wait of the connection at once; it stays set until the next
     // connect, so that a request that comes late still sees it.
     m_quitEvent.Set();
-    if (m_worker.joinable() && std::this_thread::get_id() == m_worker.get_id()) {
+    if (OnWorkerThread()) {
         // From the worker's own hooks: it ends at its next turn; the owner's Close
         // (or the destructor) joins it and frees the rest.
         return;
     }
+    // A second Close waits for the first and then finds nothing left to free.
+    std::lock_guard<std::mutex> closing(m_closeLock);
     // The worker touches the peers; it is gone before anything is freed.
     StopWorker();
+    // A sender that now asks the socket itself for room is woken as well: nobody
+    // drains the pair any more.
+    if (m_wakeWrite != kInvalidSocket)
+        SocketWake(m_wakeWrite);
     // New requests are refused from here; the ones inside still use the socket and
     // the peers, so both stay until they have left.
     MarkPeersClosing();
-    for (int slice = 0; slice < kInFlightSlices && m_inFlight.load() > 0; ++slice)
-        std::this_thread::sleep_for(std::chrono::milliseconds(kInFlightSliceMs));
+    WaitRequestsLeft();
     SocketClose(m_socket.exchange(kInvalidSocket));
     SetToken(0);
     SocketClose(m_wakeRead);
@@ -248,7 +285,10 @@ bool CHzqSocket::SendRequest(const MessageContext& context, const MessageRecord&
                              int withCrc, const char* host, int port)
 {
     m_inFlight.fetch_add(1);
-    CHzqCountGuard inFlight(m_inFlight);
+    struct InFlight {
+        CHzqSocket& socket;
+        ~InFlight() { socket.LeaveRequest(); }
+    } inFlight{*this};
     if (timedOut)
         *timedOut = 0;
     PeerContext* peer = nullptr;
@@ -399,6 +439,8 @@ bool CHzqSocket::CreateWakeup()
 
 void CHzqSocket::HzqSocketThreadProc(CHzqSocket* socket)
 {
+    // Known before any hook runs: a hook that calls Close must not wait for itself.
+    socket->m_workerId = std::this_thread::get_id();
     socket->ThreadMain();
 }
 
@@ -664,8 +706,10 @@ bool CHzqSocket::SendChunks(PeerContext& peer, const CByteBuffer& pieces, bool n
     options.sequence = number;
     options.needReply = needReply;
     options.withCrc = withCrc;
-    return WriteMessageFrames(pieces, options, peer.chunkSerialCounter,
-                              [&](const CByteBuffer& frame) { return SendFrame(peer, frame); });
+    // One buffer for all the frames: with TCP_NODELAY each send call is a segment of
+    // its own, so frames sent one by one would cost a call and a segment each.
+    CByteBuffer frames;
+    return AppendMessageFrames(frames, pieces, options, peer.chunkSerialCounter) && SendFrame(peer, frames);
 }
 
 bool CHzqSocket::SendFrame(PeerContext&, const CByteBuffer& frame)
@@ -676,11 +720,10 @@ bool CHzqSocket::SendFrame(PeerContext&, const CByteBuffer& frame)
     const std::size_t sent = SendAll(frame.GetAt(0), size);
     if (sent == size)
         return true;
-    if (sent > 0) {
-        // The server now reads our next bytes as the rest of this frame: nothing
-        // more may go out, and the owner hears of it as a transport error.
-        m_sendBroken = true;
-        if (!m_quitEvent.IsSet())
+    if (!IsFrameBoundary(frame.GetAt(0), size, sent)) {
+        // The server now reads our next bytes as the rest of a frame: nothing more
+        // may go out, and the owner hears of it once as a transport error.
+        if (!m_sendBroken.exchange(true) && !m_quitEvent.IsSet())
             OnSocketError();
     }
     return false;
@@ -712,10 +755,17 @@ int CHzqSocket::SendBytes(const void* data, std::size_t size)
 
 bool CHzqSocket::WaitWritable(int milliseconds)
 {
-    if (!m_workerRunning) {
-        // Before the worker runs (the hello): the socket is asked directly.
-        SocketPollItem item{GetSocket(), kSocketWritable, 0};
-        return SocketPoll(&item, 1, milliseconds) > 0 && (item.ready & kSocketWritable) != 0;
+    if (m_quitEvent.IsSet())
+        return false;
+    const bool onWorker = OnWorkerThread();
+    if (!m_workerRunning || onWorker) {
+        // Nobody else watches the socket (the hello, or Close has stopped the worker):
+        // it is asked directly, beside the wake-up pair that Close writes to. The
+        // worker's own polls drain the pair, so the worker asks the socket alone.
+        SocketPollItem items[2] = {{GetSocket(), kSocketWritable, 0}, {m_wakeRead, kSocketReadable, 0}};
+        const int count = !onWorker && m_wakeRead != kInvalidSocket ? 2 : 1;
+        return SocketPoll(items, count, milliseconds) > 0 && (items[0].ready & kSocketWritable) != 0 &&
+               !m_quitEvent.IsSet();
     }
     m_wantWritable = true;
     SocketWake(m_wakeWrite);
@@ -729,6 +779,9 @@ std::size_t CHzqSocket::SendAll(const std::uint8_t* data, std::size_t size)
         return 0;
     std::size_t sent = 0;
     for (int pass = 0; sent < size && pass < kMaxSendPasses; ++pass) {
+        // A long send to a server that reads slowly stops at Close, not at its end.
+        if (m_quitEvent.IsSet())
+            break;
         const int n = SendBytes(data + sent, size - sent);
         if (n > 0) {
             sent += std::size_t(n);

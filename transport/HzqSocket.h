@@ -11,13 +11,19 @@
 //
 // The worker calls the virtual operations until Close has returned, so a class
 // that overrides them closes in its own destructor.
+//
+// Close ends every wait of the connection (the reply waits and the send's
+// writable-waits) and returns only once the worker has ended and no request is
+// inside any more; it may be called from several threads at once, or again.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -119,10 +125,12 @@ protected:
     // One read event; false when it is to be reported as an error.
     virtual bool OnRead();
     virtual void OnWrite();
-    // The frames of one message; with need reply its sequence is registered first.
+    // The frames of one message, built in one buffer and sent together; with need
+    // reply its sequence is registered first.
     virtual bool SendChunks(PeerContext& peer, const CByteBuffer& pieces, bool needReply, bool withCrc,
                             int32_t* sequence);
-    // A frame that goes out only in part breaks the connection's stream.
+    // Whole frames, as few send calls as the socket takes. A frame that goes out
+    // only in part breaks the connection's stream.
     virtual bool SendFrame(PeerContext& peer, const CByteBuffer& frame);
     // [int32 length][bytes], all of it.
     virtual bool SendRaw(const std::uint8_t* bytes, int length);
@@ -132,7 +140,7 @@ protected:
     // discard drops the bytes (the greeting). Returns kReceive* bits.
     enum { kReceiveFrameError = 1, kReceiveClosed = 2, kReceiveFailed = 4 };
     virtual int ReceiveAll(PeerContext* peer, bool discard);
-    // Bytes sent; the caller compares them with the length.
+    // Bytes sent; the caller compares them with the length. Ends at Close.
     virtual std::size_t SendAll(const std::uint8_t* data, std::size_t size);
     virtual int GetRecvChunkSize() const;
     // May take received bytes before the receiver sees them; true when taken.
@@ -158,7 +166,11 @@ private:
 
     bool StartWorker();
     void StopWorker();
+    bool OnWorkerThread() const;
+    // Waits for room to send; false at once when Close has begun.
     bool WaitWritable(int milliseconds);
+    void LeaveRequest();
+    void WaitRequestsLeft();
     void PostLocalEvent(int32_t code);
     void PostNotification(MessageContextPtr context, MessageRecordPtr record);
     int32_t ContextSocket() const;
@@ -172,6 +184,8 @@ private:
     NotifyWindow m_notifyWindow = 0;
     NotifyThreadId m_notifyThread = 0;
     std::thread m_worker;
+    std::atomic<std::thread::id> m_workerId{};  // read by Close on any thread
+    std::mutex m_closeLock;                     // one Close at a time
     CHzqEvent::Hub m_events;              // quit, writable, ready and every reply event
     CHzqEvent m_quitEvent{m_events, true};
     CHzqEvent m_writableEvent{m_events, false};
@@ -183,6 +197,8 @@ private:
     CHzqCriticalSection m_peerLock;
     std::map<std::string, std::unique_ptr<PeerContext>> m_peers;
     std::atomic<int32_t> m_inFlight{0};
+    std::mutex m_inFlightLock;  // with m_inFlightLeft: Close waits for the requests to leave
+    std::condition_variable m_inFlightLeft;
 
     IServerNotifyPoster* m_poster = nullptr;
     std::atomic<bool> m_workerRunning{false};

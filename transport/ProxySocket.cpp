@@ -143,7 +143,8 @@ bool CProxySocket::StartConnect(std::uint32_t targetIPv4, int targetPort)
     }
     if (m_socket == kInvalidSocket) {
         m_socket = SocketCreateTcp();
-        if (m_socket == kInvalidSocket || !SocketSetNonBlocking(m_socket)) {
+        // The option stays with the socket when the connection takes it over.
+        if (m_socket == kInvalidSocket || !SocketSetNonBlocking(m_socket) || !SocketSetNoDelay(m_socket)) {
             Close();
             m_lastError = kProxyProtocolError;
             return false;

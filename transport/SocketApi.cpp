@@ -15,6 +15,7 @@ static_assert(sizeof(SocketHandle) == sizeof(SOCKET));
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -89,6 +90,29 @@ bool SocketSetNonBlocking(SocketHandle socket)
     int flags = fcntl(socket, F_GETFL, 0);
     return flags >= 0 && fcntl(socket, F_SETFL, flags | O_NONBLOCK) == 0;
 #endif
+}
+
+bool SocketSetNoDelay(SocketHandle socket)
+{
+#ifdef _WIN32
+    BOOL on = TRUE;
+#else
+    int on = 1;
+#endif
+    return setsockopt(Native(socket), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on) == 0;
+}
+
+bool SocketNoDelay(SocketHandle socket)
+{
+#ifdef _WIN32
+    BOOL on = FALSE;
+    int length = sizeof on;
+#else
+    int on = 0;
+    socklen_t length = sizeof on;
+#endif
+    return getsockopt(Native(socket), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<char*>(&on), &length) == 0 &&
+           on != 0;
 }
 
 int SocketLastError()
@@ -318,7 +342,10 @@ SocketHandle SocketBindLoopback(std::uint16_t* port)
 
 SocketHandle SocketAccept(SocketHandle listener)
 {
-    return Handle(accept(Native(listener), nullptr, nullptr));
+    const SocketHandle accepted = Handle(accept(Native(listener), nullptr, nullptr));
+    if (accepted != kInvalidSocket)
+        SocketSetNoDelay(accepted);
+    return accepted;
 }
 
 int SocketConnectedSeconds(SocketHandle socket)
@@ -368,8 +395,7 @@ bool SocketCreateWakePair(SocketHandle* readEnd, SocketHandle* writeEnd)
     }
     SocketClose(listener);
     if (ok) {
-        BOOL on = TRUE;
-        setsockopt(Native(writer), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);
+        SocketSetNoDelay(writer);
         ok = SocketSetNonBlocking(reader) && SocketSetNonBlocking(writer);
     }
     if (!ok) {

@@ -25,6 +25,11 @@ bool SocketStartup();
 SocketHandle SocketCreateTcp();
 void SocketClose(SocketHandle socket);
 bool SocketSetNonBlocking(SocketHandle socket);
+// TCP_NODELAY: each send goes out at once instead of waiting for the peer's
+// acknowledgement of the last one (Nagle), which against a delayed acknowledgement
+// costs a request tens of milliseconds. SocketNoDelay tells whether it is on.
+bool SocketSetNoDelay(SocketHandle socket);
+bool SocketNoDelay(SocketHandle socket);
 
 // The error of the last failed socket call on this thread (WSAGetLastError or errno).
 int SocketLastError();
@@ -90,5 +95,5 @@ SocketHandle SocketListenLoopback(std::uint16_t* port);
 SocketHandle SocketListenLoopbackAt(std::uint16_t port, std::uint16_t* bound);
 // A socket bound to 127.0.0.1 that does not listen: connects to its port are refused.
 SocketHandle SocketBindLoopback(std::uint16_t* port);
-// The next pending connection, or kInvalidSocket.
+// The next pending connection (with TCP_NODELAY set), or kInvalidSocket.
 SocketHandle SocketAccept(SocketHandle listener);

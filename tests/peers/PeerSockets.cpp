@@ -79,7 +79,7 @@ SocketHandle ConnectTo(std::uint32_t ipv4, std::uint16_t port, int timeoutMs)
     SocketHandle socket = SocketCreateTcp();
     if (socket == kInvalidSocket)
         return kInvalidSocket;
-    bool ok = SocketSetNonBlocking(socket);
+    bool ok = SocketSetNonBlocking(socket) && SocketSetNoDelay(socket);
     if (ok) {
         switch (SocketStartConnect(socket, ipv4, port)) {
         case kSocketConnectDone:
