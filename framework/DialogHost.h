@@ -7,6 +7,8 @@
 // signature calls on the communication thread.
 
 #include <windows.h>
+// GetUserName below is the player records' call, not the system's macro.
+#undef GetUserName
 
 #include <cstddef>
 #include <cstdint>
