@@ -276,9 +276,17 @@ TEST_F(WaitingDlg, TheBarMovesOnItsOwnThreadWhileThisThreadIsBlocked)
 
 TEST_F(WaitingDlg, Screenshot)
 {
-    WriteBackground();
-    host.skinPath = WriteSkin("skin.ini", "[BitmapResource]\r\nCommDlgBK=CommDlgBK.bmp\r\n[CommColors]\r\n");
+    // The project's own skin beside the test program when it was drawn, else the test's.
+    const std::string projectSkin = BesideTheProgram("skins\\skin1\\skin.ini");
+    const bool ownSkin = ::GetFileAttributesA(projectSkin.c_str()) == INVALID_FILE_ATTRIBUTES;
+    if (ownSkin) {
+        WriteBackground();
+        host.skinPath = WriteSkin("skin.ini", "[BitmapResource]\r\nCommDlgBK=CommDlgBK.bmp\r\n[CommColors]\r\n");
+    } else {
+        host.skinPath = projectSkin;
+    }
     ASSERT_TRUE(dialog.Create(&parent));
+    ASSERT_TRUE(dialog.HasBackground());
     dialog.Show("正在连接游戏服务器，请稍候...", 0);
     dialog.Bar().Stop();
     dialog.Bar().SendMessage(WM_TIMER, CWaitBar::kStepTimer); // the bright block one place on
@@ -289,9 +297,9 @@ TEST_F(WaitingDlg, Screenshot)
     RenderWindowTree(dialog.m_hWnd, canvas, 0, 0);
     SaveScreenshot(canvas, "dialogs_waiting.png");
 
-    // The skin's picture under the text, and the bar's six blocks with the
-    // default colours, the brightest now in block 4.
-    EXPECT_GT(canvas.Count(RGB(220, 230, 245)), 0);
+    // The skin's picture under the text, and the bar's six blocks in the
+    // skin's colours (the defaults), the brightest now in block 4.
+    if (ownSkin) EXPECT_GT(canvas.Count(RGB(220, 230, 245)), 0);
     EXPECT_EQ(canvas.Count(RGB(255, 0, 255)), 0);
     const CRect bar = ChildRectIn(dialog.m_hWnd, IDC_WAIT_BAR);
     const WaitBarModel& model = dialog.Bar().Model();
