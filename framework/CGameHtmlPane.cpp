@@ -1,5 +1,6 @@
 #include "framework/CGameHtmlPane.h"
 
+#include "framework/CGameApp.h"
 #include "framework/UrlShell.h"
 #include "transport/Log.h"
 
@@ -77,7 +78,9 @@ bool CGameHtmlPane::PostDeferredNavigation(CNavigateUrl* url)
 
 void CGameHtmlPane::PostToHallFrame(uint32_t message)
 {
-    const int32_t userId = m_userId ? m_userId() : 0;
+    int32_t userId = 0;
+    if (m_userId) userId = m_userId();
+    else if (CGameApp* app = GetGameApp()) userId = app->GetUserId();
     const WPARAM wp = static_cast<WPARAM>(static_cast<uint32_t>(userId));
     const BOOL posted = m_hallPost ? m_hallPost(message, wp, 0) : PostToHallFrameWindow(message, wp, 0);
     if (!posted) LogWrite("web pane: message %u did not reach the hall", message);

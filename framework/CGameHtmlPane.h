@@ -36,7 +36,7 @@ public:
     CUrlOpener& GetUrlOpener();
     // Null: the window of class kHallFrameClassName, when there is one.
     void SetHallPost(HallPostFunction post) { m_hallPost = std::move(post); }
-    // Where the user's id comes from.
+    // Where the user's id comes from; null: the application.
     void SetUserIdSource(std::function<int32_t()> source) { m_userId = std::move(source); }
 
     size_t DeferredCount() const { return m_deferred.Count(); }
