@@ -1,6 +1,7 @@
 #include "framework/CTimedMsgBoxLink.h"
 
-#include "framework/DialogHost.h"
+#include "framework/UrlOpener.h"
+#include "framework/UrlShell.h"
 #include "platform/CWinThread.h"
 
 CTimedMsgBoxLink::CTimedMsgBoxLink(CWnd* mainWnd) : CTimedMsgBox(IDD_TIMED_MSGBOX, mainWnd), m_mainWnd(mainWnd) {}
@@ -28,11 +29,9 @@ BOOL CTimedMsgBoxLink::OnInitDialog()
 
 void CTimedMsgBoxLink::OpenUrl()
 {
-    if (m_url.empty()) return;
-    IDialogHost& host = GetDialogHost();
-    const std::string url = host.AddHallSign(m_url, m_sign);
-    if (host.ShellExecute(nullptr, "iexplore", url.c_str(), SW_SHOWNORMAL) <= 32)
-        host.ShellExecute("open", url.c_str(), nullptr, SW_SHOWNORMAL);
+    // The address comes from the server or a notice: only an http or https page
+    // is opened, and the signature goes only to the allow-list's hosts.
+    if (!m_url.empty()) GetApplicationUrlOpener().OpenInBrowser(m_url, m_sign);
 }
 
 void CTimedMsgBoxLink::OnOK()

@@ -11,7 +11,8 @@ class CTimedMsgBoxLink : public CTimedMsgBox {
 public:
     explicit CTimedMsgBoxLink(CWnd* mainWnd = nullptr);
 
-    // sign: the hall signature is added to the URL before it is opened.
+    // sign: the hall signature is added to the URL before it is opened (for the
+    // allow-list's hosts only).
     void SetUrl(const std::string& url, bool sign);
 
     // Creates the box from its template, centred on the main window, and shows

@@ -6,6 +6,8 @@
 
 #include "framework/CTimedMsgBox.h"
 #include "framework/CTimedMsgBoxLink.h"
+#include "framework/UrlOpener.h"
+#include "framework/UrlShell.h"
 #include "tests/dialogs/DialogsTestSupport.h"
 
 namespace {
@@ -448,30 +450,38 @@ TEST_F(TimedMsgBox, ModelessBoxGoingByOkCancelOrCountdownClosesTheMainWindowAndF
 
 TEST_F(TimedMsgBox, ModelessOkOpensItsPageFirstAndFallsBackToTheOpenVerb)
 {
+    // The application's opener asks the allow-list whether a host may have the signature.
+    GetApplicationUrlOpener().SetHostCheck([](const std::string& host) { return host == "pay.example.test"; });
     struct Case {
+        const char* url;
         bool sign;
         INT_PTR iexploreResult;
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {false, 42, {"|iexplore|http://example.test/pay"}},
-        {true, 42, {"|iexplore|http://example.test/pay?uid=7&sign=abc"}},
-        {false, 2, {"|iexplore|http://example.test/pay", "open|http://example.test/pay|"}},
+        {"http://pay.example.test/pay", false, 42, {"|iexplore|\"http://pay.example.test/pay\""}},
+        {"http://pay.example.test/pay", true, 42, {"|iexplore|\"http://pay.example.test/pay?uid=7&sign=abc\""}},
+        {"http://pay.example.test/pay", false, 2,
+         {"|iexplore|\"http://pay.example.test/pay\"", "open|http://pay.example.test/pay|"}},
+        // The signature goes only to listed hosts.
+        {"http://other.example.test/", true, 42, {"|iexplore|\"http://other.example.test/\""}},
+        // An address from outside that is no web page is not run.
+        {"C:\\windows\\system32\\calc.exe", false, 42, {}},
+        {"file:///C:/boot.ini", false, 42, {}},
+        {"http://pay.example.test/\" -x", false, 42, {}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
         host.shellCalls.clear();
-        host.signed_.clear();
         host.iexploreResult = c.iexploreResult;
         BoxThread thread([&](CWnd* main) {
             auto* box = new ScriptedLink(main);
-            box->SetUrl("http://example.test/pay", c.sign);
+            box->SetUrl(c.url, c.sign);
             box->steps.push_back([](ScriptedLink& b) { ::PostMessageA(b.Item(IDOK), BM_CLICK, 0, 0); });
             return box;
         });
         RunModeless(thread);
         EXPECT_EQ(host.shellCalls, c.calls);
-        ASSERT_EQ(host.signed_.size(), 1u);
-        EXPECT_EQ(host.signed_[0].second, c.sign);
         EXPECT_EQ(thread.main.closes, 1);
     }
 
@@ -480,11 +490,12 @@ TEST_F(TimedMsgBox, ModelessOkOpensItsPageFirstAndFallsBackToTheOpenVerb)
     BoxThread thread([](CWnd* main) {
         auto* box = new ScriptedLink(main);
         box->SetType(65);
-        box->SetUrl("http://example.test/pay", true);
+        box->SetUrl("http://pay.example.test/pay", true);
         box->steps.push_back([](ScriptedLink& b) { b.Tick(10); });
         return box;
     });
     RunModeless(thread);
     EXPECT_TRUE(host.shellCalls.empty());
     EXPECT_EQ(thread.main.closes, 1);
+    GetApplicationUrlOpener().SetHostCheck({});
 }
