@@ -475,6 +475,16 @@ const PlayerRecord* HallPlayerTable::OtherRecord(int index) const
     return index >= 0 && index < kMaxOtherUsers ? &m_others[index] : nullptr;
 }
 
+PlayerRecord* HallPlayerTable::ChairRecord(int chair)
+{
+    return const_cast<PlayerRecord*>(static_cast<const HallPlayerTable*>(this)->ChairRecord(chair));
+}
+
+PlayerRecord* HallPlayerTable::OtherRecord(int index)
+{
+    return const_cast<PlayerRecord*>(static_cast<const HallPlayerTable*>(this)->OtherRecord(index));
+}
+
 int32_t HallPlayerTable::GetChairUserId(int chair) const
 {
     return IsChair(chair) ? m_chairs[chair].userId : 0;

@@ -78,6 +78,9 @@ public:
     std::string GetChairDisplayName(int chair) const;
     const PlayerRecord* ChairRecord(int chair) const;
     const PlayerRecord* OtherRecord(int index) const;
+    // Writable, for the notifications that fill or clear one record.
+    PlayerRecord* ChairRecord(int chair);
+    PlayerRecord* OtherRecord(int index);
     // Portrait numbers of the occupied chair records, chair order.
     std::vector<int32_t> ChairPortraits() const;
 
