@@ -30,7 +30,7 @@ bool LongEnough(const ChatLineRecord& record, size_t bytes, const char* what)
 {
     if (record.Has(bytes))
         return true;
-    LogWrite("chat line: %s record of %zu bytes dropped (needs %zu)", what, record.Size(), bytes);
+    LogWrite("chat line: %s record of %u bytes dropped (needs %u)", what, unsigned(record.Size()), unsigned(bytes));
     return false;
 }
 

@@ -171,7 +171,7 @@ std::string ComposeChatLine(std::string_view format, std::initializer_list<ChatA
     ownLiterals.push_back(std::move(literal));
 
     if (fixed > kChatLineBytes - 1) {
-        LogWrite("chat line: the format alone needs %zu bytes", fixed);
+        LogWrite("chat line: the format alone needs %u bytes", unsigned(fixed));
         return {};
     }
 
