@@ -158,8 +158,11 @@ void CTimedMsgBox::MeasureText()
     // Measured in the control's own font, which the box's DC does not hold.
     CClientDC dc(this);
     HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(message, WM_GETFONT, 0, 0)));
+    // Broken into lines as the control shows it: at its own line ends and where
+    // a line is wider than the control, so a long line is not cut off.
     RECT needed = area;
-    ::DrawTextA(dc, m_message.c_str(), static_cast<int>(m_message.size()), &needed, DT_CALCRECT);
+    ::DrawTextA(dc, m_message.c_str(), static_cast<int>(m_message.size()), &needed,
+                DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
     ::SelectObject(dc, old);
     m_extraHeight = TimedBoxMissingHeight(needed.bottom - needed.top, area.bottom - area.top);
 }

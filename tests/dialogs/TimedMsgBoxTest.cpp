@@ -287,6 +287,13 @@ TEST_F(TimedMsgBox, ALongMessageMakesTheBoxTallerByTheMissingHeight)
     EXPECT_EQ(tall.countdown.top - plain.countdown.top, grown);
     EXPECT_EQ(tall.window.Width(), plain.window.Width());
 
+    // One line longer than the control is as wide: broken where the control breaks it.
+    std::string longLine;
+    for (int i = 0; i < 12; ++i) longLine += "系统将在一分钟后进行维护，请您及时保存。";
+    const Geometry wrapped = Measure([&](ScriptedBox& b) { b.SetText(longLine); });
+    EXPECT_GT(wrapped.window.Height(), plain.window.Height());
+    EXPECT_EQ(wrapped.ok.top - plain.ok.top, wrapped.window.Height() - plain.window.Height());
+
     // Given sizes are taken as they are: no measuring.
     const Geometry given = Measure([](ScriptedBox& b) {
         b.SetText("一\n二\n三\n四\n五\n六\n七\n八");
