@@ -8,6 +8,7 @@
 #include "controls/CRichTextBox.h"
 #include "framework/CFacePanel.h"
 #include "framework/CGameFormView.h"
+#include "framework/IGameChatViewOps.h"
 #include "framework/ChatLineFormatter.h"
 #include "framework/ChatLineThrottle.h"
 #include "platform/CComboBox.h"
@@ -33,7 +34,7 @@ void AppendChatLine(HWND chatPane, const char* line);
 // a chosen face as 201210, at most one every two seconds; the lines of the
 // notifications, the hall's records and the notices are composed by the chat line
 // formatter and appended through WM_CHAT_APPEND_LINE.
-class CGameChatView : public CGameFormView {
+class CGameChatView : public CGameFormView, public IGameChatViewOps {
 public:
     static constexpr UINT kInputId = 1;
     static constexpr UINT kFaceButtonId = 2;
@@ -54,26 +55,26 @@ public:
 
     // The lines, each for its notification or record.
     virtual void OnLookerArrived(const PlayerRecord& record);
-    virtual void OnLookerLeft(const PlayerRecord& record);
-    virtual void OnChatReceived(const void* data, size_t size);
-    virtual void OnChatReceivedAlt(const void* data, size_t size);
-    virtual void OnSafeBoxNotice(const void* data, size_t size);
-    virtual void OnRecharge(const void* data, size_t size);
-    virtual void OnGameResult(const void* data, size_t size);
-    virtual void OnMovedTable(const void* data, size_t size);
-    virtual void OnCall(const void* data, size_t size);
-    virtual void OnPlayerEntered(const PlayerRecord& record);
-    virtual void OnPlayerLeft(const PlayerRecord& record);
-    virtual void OnSeatList(const void* data, size_t size);
-    virtual void OnMemberAmulet(const void* data, size_t size);
-    virtual void OnNamesUpdate(const void* data, size_t size);
-    virtual void OnClothingChanged(const void* data, size_t size);
-    virtual void OnMembershipChanged(const void* data, size_t size);
-    virtual void OnLotteryNotice(const void* data, size_t size);
-    virtual void OnLotteryNotice2(const void* data, size_t size);
-    virtual void OnLotteryWin(const void* data, size_t size);
-    virtual void OnLotteryBroadcast(const void* data, size_t size);
-    virtual void OnSystemText(const void* data, size_t size);
+    virtual void OnLookerLeft(const PlayerRecord& record) override;
+    virtual void OnChatReceived(const void* data, size_t size) override;
+    virtual void OnChatReceivedAlt(const void* data, size_t size) override;
+    virtual void OnSafeBoxNotice(const void* data, size_t size) override;
+    virtual void OnRecharge(const void* data, size_t size) override;
+    virtual void OnGameResult(const void* data, size_t size) override;
+    virtual void OnMovedTable(const void* data, size_t size) override;
+    virtual void OnCall(const void* data, size_t size) override;
+    virtual void OnPlayerEntered(const PlayerRecord& record) override;
+    virtual void OnPlayerLeft(const PlayerRecord& record) override;
+    virtual void OnSeatList(const void* data, size_t size) override;
+    virtual void OnMemberAmulet(const void* data, size_t size) override;
+    virtual void OnNamesUpdate(const void* data, size_t size) override;
+    virtual void OnClothingChanged(const void* data, size_t size) override;
+    virtual void OnMembershipChanged(const void* data, size_t size) override;
+    virtual void OnLotteryNotice(const void* data, size_t size) override;
+    virtual void OnLotteryNotice2(const void* data, size_t size) override;
+    virtual void OnLotteryWin(const void* data, size_t size) override;
+    virtual void OnLotteryBroadcast(const void* data, size_t size) override;
+    virtual void OnSystemText(const void* data, size_t size) override;
 
     virtual void SetMaxMarkupSize(int twips);
     virtual void SetEmoticonIcons(UINT iconId);

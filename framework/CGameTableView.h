@@ -4,12 +4,13 @@
 #include <string>
 
 #include "framework/CGameFormView.h"
+#include "framework/IGameTableViewOps.h"
 #include "framework/HallRecords.h"
 
 // The base of the game's table pane: a one-second clock, a tiled background, a cursor
 // chosen by a mode, one hook for each framework notification that concerns the table,
 // and the start time-out of rooms where the server seats the players.
-class CGameTableView : public CGameFormView {
+class CGameTableView : public CGameFormView, public IGameTableViewOps {
 public:
     static constexpr UINT_PTR kClockTimer = 1000;
     static constexpr UINT kClockPeriodMs = 1000;
@@ -41,25 +42,25 @@ public:
 
     // Notification hooks, empty here. The records are those of the notifications;
     // entering and leaving players come as the application's record of them.
-    virtual void OnPlayerEntered(const PlayerRecord& record);
-    virtual void OnPlayerLeft(const PlayerRecord& record);
-    virtual void OnSeatList();
-    virtual void OnMovedTable(const void* data, size_t size);
-    virtual void OnMemberAmulet(const void* data, size_t size);
-    virtual void OnSafeBoxNotice(const void* data, size_t size);
-    virtual void OnNamesUpdate();
-    virtual void Set2DCodeText(const void* data, size_t size);
-    virtual void OnClothingChanged(const void* data, size_t size);
-    virtual void OnMembershipChanged(const void* data, size_t size);
-    virtual void OnLotteryNotice(const void* data, size_t size);
-    virtual void OnLotteryNotice2(const void* data, size_t size);
-    virtual void OnLotteryWin(const void* data, size_t size);
-    virtual void OnLotteryBroadcast(const void* data, size_t size);
-    virtual void OnSystemText(const void* data, size_t size);
+    virtual void OnPlayerEntered(const PlayerRecord& record) override;
+    virtual void OnPlayerLeft(const PlayerRecord& record) override;
+    virtual void OnSeatList() override;
+    virtual void OnMovedTable(const void* data, size_t size) override;
+    virtual void OnMemberAmulet(const void* data, size_t size) override;
+    virtual void OnSafeBoxNotice(const void* data, size_t size) override;
+    virtual void OnNamesUpdate() override;
+    virtual void Set2DCodeText(const void* data, size_t size) override;
+    virtual void OnClothingChanged(const void* data, size_t size) override;
+    virtual void OnMembershipChanged(const void* data, size_t size) override;
+    virtual void OnLotteryNotice(const void* data, size_t size) override;
+    virtual void OnLotteryNotice2(const void* data, size_t size) override;
+    virtual void OnLotteryWin(const void* data, size_t size) override;
+    virtual void OnLotteryBroadcast(const void* data, size_t size) override;
+    virtual void OnSystemText(const void* data, size_t size) override;
 
     // When the table closes, the connection is lost, the hall says quit, and before
     // standing up and closing.
-    virtual void ResetTable();
+    virtual void ResetTable() override;
     virtual void DrawBackground(CDC* dc, const RECT& rect);
 
     // Only in rooms with room-type bits 6 and 7 and without bit 1; true when the
