@@ -240,6 +240,20 @@ TEST_F(ChatPaneTest, InputSendsAtMostOneLineEveryTwoSecondsAndKeepsItsHistory)
     input.ShowDropDown(FALSE);
 }
 
+TEST_F(ChatPaneTest, TheEnterKeyInTheInputSendsTheLine)
+{
+    pane.SendMessage(WM_CHAT_ENTER_GAME);
+    CComboBox& input = pane.GetInput();
+    input.SetWindowText("回车");
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(::GetComboBoxInfo(input.m_hWnd, &info));
+    ::PostMessageA(info.hwndItem, WM_KEYDOWN, VK_RETURN, 1);
+    PumpMessages();  // through the form's dialog manager, as the message loop does
+    ASSERT_EQ(pane.sent.size(), 1u);
+    EXPECT_EQ(pane.sent[0], std::make_pair(kRequestChat2, std::string("回车")));
+}
+
 TEST_F(ChatPaneTest, NoticeLinksOpenThroughTheUrlOpener)
 {
     pane.ShowNotice("<c=255>公告<> <l=http://example.com/a,e=lp>活动页面<>\r\n");
