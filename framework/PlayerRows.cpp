@@ -189,11 +189,8 @@ void PlayerRows::SetAmounts(int index, const PlayerRecord& record)
 
 PlayerRecord* PlayerRows::ChairRecord(int chair)
 {
-    const PlayerRecord* atChair = m_players.ChairRecord(chair);
-    if (!atChair || atChair->userId == 0) return nullptr;
-    // The same id at an earlier chair would be found first: no record to write then.
-    PlayerRecord* record = m_players.FindPlayer(atChair->userId);
-    return record == atChair ? record : nullptr;
+    PlayerRecord* record = m_players.ChairRecord(chair);
+    return record && record->userId != 0 ? record : nullptr;
 }
 
 bool PlayerRows::OnScoresUpdate(const void* data, size_t size)
@@ -201,7 +198,7 @@ bool PlayerRows::OnScoresUpdate(const void* data, size_t size)
     int32_t count = 0;
     if (!ReadWord(data, size, 0, count) || count < 0 || count > kMaxScoreEntries ||
         size < kScoreEntriesOffset + kScoreEntrySize * size_t(count)) {
-        LogWrite("player list: score update of %zu bytes refused", size);
+        LogWrite("player list: score update of %u bytes refused", static_cast<unsigned>(size));
         return false;
     }
     auto entryUser = [&](int32_t i) {
@@ -298,7 +295,7 @@ bool PlayerRows::UpdateFromResult(const void* data, size_t size)
 {
     int32_t n = 0;
     if (!ReadWord(data, size, kResultChairCount, n) || n < 0 || n > kRecordChairs || size < kResultReadEnd) {
-        LogWrite("player list: hand result of %zu bytes refused", size);
+        LogWrite("player list: hand result of %u bytes refused", static_cast<unsigned>(size));
         return false;
     }
     const auto* bytes = static_cast<const uint8_t*>(data);
