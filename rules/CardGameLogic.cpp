@@ -889,7 +889,7 @@ constexpr int kHandOverFlag = 0x1;
 int CCardGameLogic::FillAutoPlay(PlayCardsRequest* request)
 {
     if (!request) return 0;
-    const int chair = request->chair;
+    const int chair = request->header.chair;
     if (!ValidChair(chair)) {
         LogWrite("table %d: no automatic play for chair %d", m_tableNumber, chair);
         return 0;

@@ -930,7 +930,7 @@ int CLevelUpRules::CanCallTrump(int code, int count, int chair, int standingCode
 int CLevelUpRules::CheckTrumpCall(const CallTrumpRequest* request)
 {
     if (!CheckCallRequest(request)) return 0;
-    const int chair = request->chair;
+    const int chair = request->header.chair;
     const int count = request->count;
     if (count > 0) {
         const bool standing = IsValidChair(m_callingChair) != 0;
@@ -1025,7 +1025,7 @@ int CLevelUpRules::BuryBottom(BuryRequest* request)
     }
     if (!IsValidBottom(codes, m_bottom, n, m_trumpSuit, m_level)) return 0;
     if (!HasCardsN(m_banker, codes, n)) {
-        LogWrite("bury of chair %d refused: the cards are not in the banker's hand", request->chair);
+        LogWrite("bury of chair %d refused: the cards are not in the banker's hand", request->header.chair);
         return 0;
     }
     std::copy(codes, codes + kBottomListSize, request->codes);

@@ -1170,7 +1170,7 @@ int CTrumpGameLogic::FillAutoPlay(PlayCardsRequest* request)
     if (!request) return 0;
     // A lead is the base's: the chair's first card.
     if (m_playsInTrick <= 0) return CCardGameLogic::FillAutoPlay(request);
-    const int chair = request->chair;
+    const int chair = request->header.chair;
     if (!ValidChair(chair)) {
         LogWrite("table %d: no automatic play for chair %d", m_tableNumber, chair);
         return 0;
@@ -1826,7 +1826,7 @@ static_assert(kBuryRequestCodes == kBottomListSize, "a bury request carries the 
 int CTrumpGameLogic::CheckCallRequest(const CallTrumpRequest* request)
 {
     if (!request) return 0;
-    const int chair = request->chair;
+    const int chair = request->header.chair;
     if (!(m_status & TableStatus::kCalling) || !IsValidChair(chair)) {
         LogWrite("trump call of chair %d refused: no calling open for it (status 0x%x)", chair, m_status);
         return 0;
@@ -1864,7 +1864,7 @@ int CTrumpGameLogic::CheckCallRequest(const CallTrumpRequest* request)
 int CTrumpGameLogic::CheckTrumpCall(const CallTrumpRequest* request)
 {
     if (!CheckCallRequest(request)) return 0;
-    const int chair = request->chair;
+    const int chair = request->header.chair;
     const int count = request->count;
     if (count == 0) {
         if (!(m_chairState[chair] & ChairState::kCallingDone)) {
@@ -2006,8 +2006,8 @@ bool CTrumpGameLogic::IsBuryFromBanker(const BuryRequest& request)
 {
     // Only the banker, and only while burying: another client's automatic
     // bury after a time-out must not take a second eight cards.
-    if (!(m_status & TableStatus::kBurying) || !IsValidChair(m_banker) || request.chair != m_banker) {
-        LogWrite("bury of chair %d refused: the banker is chair %d (status 0x%x)", request.chair, m_banker, m_status);
+    if (!(m_status & TableStatus::kBurying) || !IsValidChair(m_banker) || request.header.chair != m_banker) {
+        LogWrite("bury of chair %d refused: the banker is chair %d (status 0x%x)", request.header.chair, m_banker, m_status);
         return false;
     }
     return true;
@@ -2033,7 +2033,7 @@ int CTrumpGameLogic::TakeBuriedCards(const BuryRequest* request)
     std::copy(request->codes, request->codes + n, codes);
     // All or nothing: every card must be a different card of the banker's hand.
     if (CountNonNegative(codes, n) != n || !HasCardsN(m_banker, codes, n)) {
-        LogWrite("bury of chair %d refused: the cards are not %d cards of the banker's hand", request->chair, n);
+        LogWrite("bury of chair %d refused: the cards are not %d cards of the banker's hand", request->header.chair, n);
         return 0;
     }
     for (int i = 0; i < n; ++i) {

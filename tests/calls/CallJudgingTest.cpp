@@ -195,8 +195,8 @@ TEST_F(CallingTest, CallsOfCardsNotHeldOrForgedAreRefused)
         {"a negative count", With(Call(0, kFiveD, 2), &CallTrumpRequest::count, -2)},
         {"the marker as a card", With(Call(0, kFiveD, 1), &CallTrumpRequest::code, kAutoChoiceMarker)},
         {"a code past the deck", With(Call(0, kFiveD, 1), &CallTrumpRequest::code, 108)},
-        {"chair 4", With(Call(0, kFiveD, 2), &CallTrumpRequest::chair, 4)},
-        {"chair -1", With(Call(0, kFiveD, 2), &CallTrumpRequest::chair, -1)},
+        {"chair 4", Call(4, kFiveD, 2)},
+        {"chair -1", Call(-1, kFiveD, 2)},
         {"a pass of chair 4", Pass(4)},
         {"the end of calling from chair -1", EndOfCalling(-1)},
     };

@@ -47,7 +47,7 @@ constexpr int TwinOf(int code)
 inline CallTrumpRequest Call(int chair, int code, int count)
 {
     CallTrumpRequest r{};
-    r.chair = chair;
+    r.header.chair = chair;
     r.code = code;
     r.suit = CardSuitOf(code);
     r.rank = CardRankOf(code);
@@ -61,7 +61,7 @@ inline CallTrumpRequest Call(int chair, int code, int count)
 inline CallTrumpRequest Pass(int chair)
 {
     CallTrumpRequest r{};
-    r.chair = chair;
+    r.header.chair = chair;
     r.code = 0;
     r.suit = 0;
     r.rank = 1;
@@ -83,7 +83,7 @@ inline CallTrumpRequest EndOfCalling(int chair)
 inline BuryRequest Bury(int chair, const std::vector<int>& codes)
 {
     BuryRequest r{};
-    r.chair = chair;
+    r.header.chair = chair;
     for (size_t i = 0; i < codes.size() && i < 32; ++i) r.codes[i] = codes[i];
     return r;
 }
@@ -91,7 +91,7 @@ inline BuryRequest Bury(int chair, const std::vector<int>& codes)
 inline BuryRequest BuryAuto(int chair)
 {
     BuryRequest r{};
-    r.chair = chair;
+    r.header.chair = chair;
     for (int i = 0; i < 8; ++i) r.codes[i] = -1;
     r.marker = kAutoChoiceMarker;
     return r;

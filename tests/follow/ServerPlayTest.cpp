@@ -179,7 +179,7 @@ TEST_F(ServerPlay, AutomaticPlayFillsTheWholeRecord)
 {
     // The request for an absent chair carries no cards: 104 bytes.
     PlayCardsRequest wire;
-    wire.chair = 2;
+    wire.header.chair = 2;
     wire.count = 0;
     unsigned char bytes[kPlayRequestHeadBytes];
     std::memcpy(bytes, &wire, sizeof bytes);
@@ -194,7 +194,7 @@ TEST_F(ServerPlay, AutomaticPlayFillsTheWholeRecord)
     SetHands(rules, {"S3 S9 S8 H5 C4", "SA SK SQ", "S2 D6 D9 D2", "S5 ST H7 HK"});
     rules.SetCurrentChair(1);
     ASSERT_EQ(Play("SA SK SQ"), 1);
-    request.chair = 0;
+    request.header.chair = 0;
     ASSERT_EQ(rules.FillAutoPlay(&request), 1);
     EXPECT_EQ(request.count, 3);
     EXPECT_EQ(request.cardType, CardType::kThrow);
@@ -202,10 +202,10 @@ TEST_F(ServerPlay, AutomaticPlayFillsTheWholeRecord)
     for (int i = 3; i < kPlayRequestMaxCards; ++i) EXPECT_EQ(request.cards[i], -1);
     EXPECT_EQ(PlayCardsRequestLength(request.count), 116);
     // Short of spades: the spade, then the others in record order.
-    request.chair = 3;
+    request.header.chair = 3;
     ASSERT_EQ(rules.FillAutoPlay(&request), 1);
     EXPECT_EQ(OrderTokens(request.cards, kPlayRequestMaxCards), "S5 ST H7");
-    request.chair = 9;
+    request.header.chair = 9;
     EXPECT_EQ(rules.FillAutoPlay(&request), 0);
     EXPECT_EQ(rules.FillAutoPlay(nullptr), 0);
 }
@@ -213,19 +213,19 @@ TEST_F(ServerPlay, AutomaticPlayFillsTheWholeRecord)
 TEST(PlayRequest, ReadingChecksTheLengthAndTheCount)
 {
     PlayCardsRequest wire;
-    wire.chair = 1;
+    wire.header.chair = 1;
     wire.count = 2;
     wire.cards[0] = 5;
     wire.cards[1] = 18;
     std::vector<unsigned char> bytes(sizeof wire);
     std::memcpy(bytes.data(), &wire, sizeof wire);
     PlayCardsRequest out;
-    out.chair = 77;
+    out.header.chair = 77;
     EXPECT_FALSE(ReadPlayCardsRequest(bytes.data(), kPlayRequestHeadBytes + 4, &out));   // one card short
     EXPECT_FALSE(ReadPlayCardsRequest(bytes.data(), kPlayRequestHeadBytes - 1, &out));
-    EXPECT_EQ(out.chair, 77);
+    EXPECT_EQ(out.header.chair, 77);
     ASSERT_TRUE(ReadPlayCardsRequest(bytes.data(), kPlayRequestHeadBytes + 8, &out));
-    EXPECT_EQ(out.chair, 1);
+    EXPECT_EQ(out.header.chair, 1);
     EXPECT_EQ(out.cards[1], 18);
     EXPECT_EQ(out.cards[2], -1);
     for (int count : {-1, kPlayRequestMaxCards + 1, 1 << 30}) {

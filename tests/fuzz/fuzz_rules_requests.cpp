@@ -230,7 +230,7 @@ void Play(FuzzRules& r, const std::vector<uint8_t>& wire)
     Require(request.count >= 0 && request.count <= kPlayRequestMaxCards);
     for (int i = request.count; i < kPlayRequestMaxCards; ++i)
         Require(request.cards[i] == kNoCard);
-    const int chair = request.chair;
+    const int chair = request.header.chair;
     const Snapshot before(r);
     int out[kPlayListSize];
     std::fill(std::begin(out), std::end(out), 77);
@@ -269,7 +269,7 @@ void Exchange(FuzzRules& r, const ExchangeRequest& request)
     const int sets = r.CheckExchangeSets(request.given, request.taken, kExchangeListSize, r.m_trumpSuit, r.m_level);
     before.RequireSame(r);
     Require(sets == 0 || sets == 1);
-    const int result = r.CanExchange(request.chair, request.givenCount, request.given, request.taken);
+    const int result = r.CanExchange(request.header.chair, request.givenCount, request.given, request.taken);
     Require(result == 0 || result == 1);
     if (result == 0) {
         before.RequireSame(r);
@@ -388,7 +388,7 @@ void Step(FuzzRules& r, FuzzInput& in)
         const int code = HandCard(r, chair, in.Byte());
         const int count = in.Byte() % 4;
         CallTrumpRequest request{};
-        request.chair = chair;
+        request.header.chair = chair;
         request.code = code;
         request.suit = CardSuitOf(code);
         request.rank = CardRankOf(code);
@@ -399,7 +399,7 @@ void Step(FuzzRules& r, FuzzInput& in)
     }
     case 2: {  // the end of calling from a chair, and the close: [chair][suit]
         CallTrumpRequest request{};
-        request.chair = ChairOf(r, in.Byte());
+        request.header.chair = ChairOf(r, in.Byte());
         request.rank = 1;
         request.twin = kAutoChoiceMarker;
         request.endMarker = kAutoChoiceMarker;
@@ -417,9 +417,9 @@ void Step(FuzzRules& r, FuzzInput& in)
     }
     case 4: {  // a bury of cards the chair holds, or the automatic one: [chair][auto][8 cards]
         BuryRequest request{};
-        request.chair = in.Byte() < 200 ? r.m_banker : ChairOf(r, in.Byte());
+        request.header.chair = in.Byte() < 200 ? r.m_banker : ChairOf(r, in.Byte());
         const bool automatic = in.Byte() < 64;
-        std::vector<int> hand = Hand(r, request.chair);
+        std::vector<int> hand = Hand(r, request.header.chair);
         for (int i = 0; i < kBottom; ++i) {
             const uint8_t k = in.Byte();
             request.codes[i] = hand.empty() ? kNoCard : hand[k % hand.size()];
@@ -439,12 +439,12 @@ void Step(FuzzRules& r, FuzzInput& in)
     }
     case 6: {  // an exchange of the chair's cards for bottom cards: [chair][k][k cards][k bottom places]
         ExchangeRequest request{};
-        request.chair = ChairOf(r, in.Byte());
+        request.header.chair = ChairOf(r, in.Byte());
         const int k = in.Byte() % (kExchangeListSize + 1);
         std::fill(std::begin(request.given), std::end(request.given), kNoCard);
         std::fill(std::begin(request.taken), std::end(request.taken), kNoCard);
         for (int i = 0; i < k; ++i)
-            request.given[i] = HandCard(r, request.chair, in.Byte());
+            request.given[i] = HandCard(r, request.header.chair, in.Byte());
         for (int i = 0; i < k; ++i)
             request.taken[i] = r.m_bottom[in.Byte() % kBottom];
         request.givenCount = k;
@@ -458,10 +458,10 @@ void Step(FuzzRules& r, FuzzInput& in)
     }
     case 8: {  // a play of the chair's cards: [chair][k][k cards]
         PlayCardsRequest request;
-        request.chair = ChairOf(r, in.Byte());
+        request.header.chair = ChairOf(r, in.Byte());
         const int k = in.Byte() % 12;
         for (int i = 0; i < k; ++i)
-            request.cards[i] = HandCard(r, request.chair, in.Byte());
+            request.cards[i] = HandCard(r, request.header.chair, in.Byte());
         request.count = k;
         request.cardType = r.ClassifyCards(request.cards, k, r.m_trumpSuit, r.m_level);
         Play(r, Wire(request, k));
@@ -469,7 +469,7 @@ void Step(FuzzRules& r, FuzzInput& in)
     }
     case 9: {  // the automatic play of the chair whose turn it is
         PlayCardsRequest request;
-        request.chair = r.GetCurrentChair();
+        request.header.chair = r.GetCurrentChair();
         if (r.FillAutoPlay(&request))
             Play(r, Wire(request, request.count));
         break;

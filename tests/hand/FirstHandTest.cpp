@@ -446,7 +446,7 @@ TEST_F(FirstHand, EveryTrickToTheLastCard)
             EXPECT_EQ(r.ChairForTimeout(3, 25), 0);
             EXPECT_EQ(r.ChairForTimeout(0, 25), 0);   // its own client waits
             PlayCardsRequest request{};
-            request.chair = 0;
+            request.header.chair = 0;
             ASSERT_EQ(r.FillAutoPlay(&request), 1);
             // Void in trumps, it follows with its first card in record order.
             EXPECT_EQ(request.cardType, CardType::kSingle);
