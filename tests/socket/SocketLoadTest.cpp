@@ -6,7 +6,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <future>
-#include <latch>
 #include <mutex>
 #include <thread>
 
@@ -266,9 +265,17 @@ TEST(SocketClose, TwoThreadsCloseOneConnectionWhileARequestWaits)
 
     auto pending = std::async(std::launch::async, [&socket] { return Request(socket, 201130, Text("wait"), true, 60000); });
     ASSERT_TRUE(peer.WaitForRequests(1, kWaitMs));
-    std::latch start(2);
+    // Both threads are let go together, so that their Close calls overlap.
+    std::mutex lock;
+    std::condition_variable changed;
+    int arrived = 0;
     const auto closer = [&] {
-        start.arrive_and_wait();
+        {
+            std::unique_lock<std::mutex> guard(lock);
+            ++arrived;
+            changed.notify_all();
+            changed.wait(guard, [&] { return arrived == 2; });
+        }
         socket.Close();
         // Whichever Close returns, the connection is gone by then.
         EXPECT_EQ(socket.GetSocket(), kInvalidSocket);
