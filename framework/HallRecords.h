@@ -269,6 +269,22 @@ constexpr uint32_t kHallCopyDataStatus = 2;            // how the client ended
 constexpr uint32_t kHallCopyDataStatusWasPlaying = 5;  // the same, the connection lost during a game
 // WM_COPYDATA kind of the hall's answer to a signature request.
 constexpr uint32_t kHallCopyDataSignAnswer = 14;
+// WM_COPYDATA kinds of the hall's records for the frame.
+constexpr uint32_t kHallCopyDataEnterData = 1;       // the enter data
+constexpr uint32_t kHallCopyDataLookerArrived = 4;   // a PlayerRecord: a user came to watch
+constexpr uint32_t kHallCopyDataQuitNotice = 6;      // a HallQuitNotice
+constexpr uint32_t kHallCopyDataPlayerDetails = 7;   // a PlayerRecord to show
+constexpr uint32_t kHallCopyDataGameData = 13;       // the game's own record
+
+// A player of a table quit the hall.
+struct HallQuitNotice {
+    int32_t hallWindow;          // the hall's main window
+    int32_t userId;
+    int32_t tableNumber;
+    int32_t chair;
+};
+static_assert(sizeof(HallQuitNotice) == 16, "a quit notice is 16 bytes");
+static_assert(offsetof(HallQuitNotice, chair) == 12);
 
 // How the client ended, sent plain to the hall: 47 int32 words.
 struct HallStatusRecord {
