@@ -42,8 +42,10 @@ public:
     // and sends the hello. A failed proxy handshake sets *proxyFailed to 1.
     virtual bool Connect(const char* name, const char* address, int port, int* proxyFailed);
     virtual std::string GetProxyHost() const;
-    // The receiver of the notifications; before connecting.
+    // The receiver of the notifications; before connecting. A window is kept
+    // in preference to a thread: thread messages are lost while a modal loop runs.
     virtual void SetNotifyThread(NotifyThreadId thread);
+    virtual void SetNotifyWindow(NotifyWindow window);
     // Section "PROXY" of the hall's settings file.
     virtual void ReadProxySettings(const char* path);
     // Sends a request and, with wait, takes its reply. True when a reply (or,
@@ -108,9 +110,15 @@ public:
     // (0 restores the codes' time-outs).
     void OverrideRequestTimeout(int milliseconds) { m_timeoutOverrideMs = milliseconds; }
 
-private:
-    // The 32-byte table requests.
+protected:
+    // What the game's senders share with the framework's: the table header of the
+    // application's user and chair, the machine id, the wait cursor.
     TableRequestHeader MakeTableHeader() const;
+    void GetMachineId(char (&id)[kMachineIdSize]);
+    void BeginWait();
+    void EndWait();
+
+private:
     bool SendChatRecord(int32_t code, const char* line);
     bool SendSeatChange(int32_t code, std::string* text, int32_t userId, int32_t chair, int32_t& replyCode,
                         GameReplyData& reply, int32_t& replySize);
@@ -121,15 +129,13 @@ private:
     // A start request's reply (201161, 201302): accepted disarms the start time-out,
     // a silver-limit refusal goes to the application; true when accepted.
     bool TakeStartReply(int32_t replyCode, const uint8_t* data, int32_t size);
-    void GetMachineId(char (&id)[kMachineIdSize]);
-    void BeginWait();
-    void EndWait();
 
     int m_serverPort = 0;
     char m_serverName[32] = {};
     char m_serverAddress[32] = {};
     ProxySettings m_proxy;
     NotifyThreadId m_notifyThread = 0;
+    NotifyWindow m_notifyWindow = 0;
     CBlockingProxySocket m_proxySocket;
     CRoundTripStats m_roundTrip;
 

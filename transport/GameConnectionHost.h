@@ -41,6 +41,19 @@ public:
     virtual int32_t GetUserChair(int32_t userId) const = 0;
     // The name of a user's record, empty when none has the id.
     virtual std::string GetUserName(int32_t userId) const = 0;
+    // The user id of the player at a chair, 0 when nobody sits there.
+    virtual int32_t GetChairUserId(int32_t chair) const
+    {
+        (void)chair;
+        return 0;
+    }
+    // The game's table state in the server's table-info layout, which the game's
+    // table-info request replaces; null (size 0) when the game keeps none.
+    virtual uint8_t* GetTableStateData(size_t& size)
+    {
+        size = 0;
+        return nullptr;
+    }
 
     // Entering.
     virtual void SetPlayerSeated(int32_t seated) = 0;
