@@ -5,11 +5,17 @@
 
 #include "framework/AppPaths.h"
 #include "framework/CSkinSettings.h"
+#include "framework/CTimedMsgBoxLink.h"
+#include "framework/HallMessages.h"
+#include "framework/HallWindow.h"
+#include "framework/PageOpenThread.h"
+#include "framework/UrlShell.h"
 #include "framework/FrameworkPaths.h"
 #include "framework/HallStatus.h"
 #include "framework/MachineId.h"
 #include "transport/GameConnection.h"
 #include "transport/Log.h"
+#include "transport/Platform.h"
 #include "transport/SocketApi.h"
 #include "transport/Utilities.h"
 
@@ -100,6 +106,9 @@ BOOL CGameApp::InitFramework()
     if (!CheckLaunchLine())
         return FALSE;
     CWnd::InitCommonControlsOnce();
+    std::string folder;
+    if (!GetModuleDirectory(folder) || !m_hallCipher.LoadKeyFile((folder + kHallKeyFileName).c_str()))
+        LogWrite("No hall key in %s: the hall's records cannot be read", kHallKeyFileName);
     // The socket worker waits on a wake-up pair, not a hidden window: no class to register.
     if (!SocketStartup()) {
         MessageBoxA(nullptr, kTextSocketsFailed, m_appName.c_str(), MB_OK | MB_ICONSTOP);
@@ -209,14 +218,13 @@ void CGameApp::StandUpAndClose()
 
 std::string CGameApp::AddHallSign(const std::string& url, bool sign)
 {
-    if (!sign)
-        return url;
-    char query[300];
-    std::snprintf(query, sizeof(query), "uid=%d&sign=%s", int(GetUserId()), GetHallSign().c_str());
-    return url + (url.find('?') == std::string::npos ? "?" : "&") + query;
+    return sign ? AddHallSignQuery(url, GetUserId(), GetHallSign()) : url;
 }
 
-void CGameApp::InitActivityNames() {}
+void CGameApp::InitActivityNames()
+{
+    m_activityNames.assign(kActivityNames, kActivityNames + kActivityNameCount);
+}
 
 int CGameApp::GetChairCount()
 {
@@ -442,6 +450,117 @@ std::string CGameApp::GetHallSign()
     return sign;
 }
 
+BOOL CGameApp::PostToHallFrame(UINT message, WPARAM wp, LPARAM lp)
+{
+    return ::PostToHallFrame(message, wp, lp);
+}
+
+bool CGameApp::DecipherHallRecord(const void* in, size_t length, void* out)
+{
+    return m_hallCipher.DecipherCopyData(length, in, out);
+}
+
+BOOL CGameApp::CanUseSafeBox() const
+{
+    return ::CanUseSafeBox(GetLookerFlag(), m_players.GetRoomOptions(), m_players.GetRoomType());
+}
+
+void CGameApp::GiveSafeBoxTransfer(int32_t amount)
+{
+    LogWrite("Safe box: no pane for a transfer of %d", int(amount));
+}
+
+BOOL CGameApp::ShowSilverPrompt(const SilverPrompt& prompt)
+{
+    if (prompt.modal) {
+        CTimedMsgBox box(IDD_TIMED_MSGBOX, m_pMainWnd);
+        box.SetText(prompt.text);
+        box.SetTimeout(prompt.seconds);
+        box.SetType(prompt.type);
+        return box.DoModal() == IDOK;
+    }
+    CTimedMsgBoxLink* box = new CTimedMsgBoxLink(m_pMainWnd);
+    box->SetText(prompt.text);
+    box->SetTimeout(prompt.seconds);
+    box->SetType(prompt.type);
+    if (!box->CreateAndShow())
+        delete box;
+    return FALSE;
+}
+
+void CGameApp::OnSilverBelowMinimum(const SilverLimitRecord& record)
+{
+    const SilverPrompt prompt = SilverBelowMinimumPrompt(record, CanUseSafeBox() != FALSE);
+    if (ShowSilverPrompt(prompt))
+        GiveSafeBoxTransfer(prompt.transferAmount);
+}
+
+void CGameApp::OnSilverAboveMaximum(const SilverLimitRecord& record)
+{
+    const SilverPrompt prompt = SilverAboveMaximumPrompt(record, CanUseSafeBox() != FALSE);
+    if (ShowSilverPrompt(prompt))
+        GiveSafeBoxTransfer(prompt.transferAmount);
+}
+
+void CGameApp::OnAllowanceConfig(BOOL success, const char* text)
+{
+    if (!success)
+        ShowChatLine(AllowanceFailureLine(text ? text : "", kTextAllowanceConfigFailed).c_str());
+}
+
+void CGameApp::OnClaimSilver(BOOL success, const char* text, int32_t, int32_t, int32_t amount)
+{
+    if (!success) {
+        ShowChatLine(AllowanceFailureLine(text ? text : "", kTextClaimSilverFailed).c_str());
+        return;
+    }
+    CTimedMsgBox box(IDD_TIMED_MSGBOX, m_pMainWnd);
+    box.SetText(ClaimSilverText(amount));
+    box.SetTimeout(kTimedBoxDefaultSeconds);
+    box.SetType(65);
+    box.SetSingleButton(true);
+    box.DoModal();
+}
+
+void CGameApp::OpenUrl(const std::string& url, bool sign)
+{
+    HWND main = m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr;
+    OpenPageInBrowser(
+        GetApplicationUrlOpener(), main, url, sign,
+        [](void* context, const char* text, int seconds) {
+            CGameApp* app = static_cast<CGameApp*>(context);
+            if (text)
+                app->ShowWaitingTextFor(text, seconds);
+            else
+                app->ShowWaitingText(nullptr, FALSE);
+        },
+        this);
+}
+
+std::string CGameApp::ReadGameSetting(const char* section, const char* key) const
+{
+    char value[kAdvertSettingSize] = {};
+    GetPrivateProfileStringA(section, key, "", value, sizeof(value), GetGameIniPath(m_gameCode).c_str());
+    return value;
+}
+
+std::string CGameApp::GetBannerAdvertUrl() const
+{
+    return BannerAdvertUrl(ReadGameSetting(kAdvertSection, kAdvertBannerKey), m_players.GetAdvertWebRoot(),
+                           GetGameId());
+}
+
+std::string CGameApp::GetWindowAdvertUrl() const
+{
+    return WindowAdvertUrl(ReadGameSetting(kAdvertSection, kAdvertWindowKey), m_players.GetAdvertWebRoot(),
+                           GetGameId());
+}
+
+std::string CGameApp::GetSkinDownloadUrl() const
+{
+    return SkinDownloadUrl(ReadGameSetting(kSkinSiteSection, kSkinSiteKey), m_gameCode);
+}
+
 void CGameApp::OnHallSignAnswer(const HallSignAnswer& answer)
 {
     m_signRequests.Answer(answer.token, answer.userId, answer.sign, sizeof(answer.sign));
@@ -554,8 +673,6 @@ void CGameApp::SetPlayerSeated(int32_t seated)
 // The panes come in later steps; until then nothing answers these.
 void CGameApp::InitStartTimeout() {}
 void CGameApp::DisarmStartTimeout() {}
-void CGameApp::OnSilverBelowMinimum(const SilverLimitRecord&) {}
-void CGameApp::OnSilverAboveMaximum(const SilverLimitRecord&) {}
 void CGameApp::ShowChatLine(const char*) {}
 
 void CGameApp::SetActivityEnabled(int32_t enabled)

@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "framework/CGameCommThread.h"
+#include "framework/AccountEvents.h"
 #include "framework/DialogHost.h"
+#include "framework/HallCopyData.h"
 #include "framework/HallLaunchLine.h"
 #include "framework/HallPlayerTable.h"
 #include "framework/HallSignRequests.h"
@@ -96,6 +98,21 @@ public:
     void NotifyHall(HWND window);
     // A signature from the hall for the user's web requests; empty when none came.
     std::string GetHallSign();
+    // Posts to the hall's frame window when there is one.
+    BOOL PostToHallFrame(UINT message, WPARAM wp, LPARAM lp);
+    // The cipher of the hall's records, with the hall key read at start-up.
+    const CHallCopyDataCipher& GetHallCipher() const { return m_hallCipher; }
+
+    // A player in a room with the safe box.
+    BOOL CanUseSafeBox() const;
+    // The allowance replies (configuration; claims).
+    void OnAllowanceConfig(BOOL success, const char* text);
+    void OnClaimSilver(BOOL success, const char* text, int32_t value1, int32_t value2, int32_t amount);
+    // A page in the user's browser, through the application's URL opener.
+    void OpenUrl(const std::string& url, bool sign);
+    std::string GetBannerAdvertUrl() const;
+    std::string GetWindowAdvertUrl() const;
+    std::string GetSkinDownloadUrl() const;
 
     // The launch line and the records.
     const HallLaunchLine& GetLaunchLine() const { return m_launch; }
@@ -140,6 +157,7 @@ public:
     // IDialogHost
     std::string GetWindowTitle() override;
     std::string GetSkinPath() override;
+    bool DecipherHallRecord(const void* in, size_t length, void* out) override;
     void OnHallSignAnswer(const HallSignAnswer& answer) override;
     std::string GetUserName(int32_t userId) override;
     int GetUserPortrait(int32_t userId) override;
@@ -152,6 +170,11 @@ protected:
     // The skin settings' load and unload.
     void LoadSkin();
     void UnloadSkin();
+    // The silver a safe-box prompt's OK transfers: for the frame's safe-box pane.
+    virtual void GiveSafeBoxTransfer(int32_t amount);
+    // A silver prompt as a countdown box; TRUE when a modal one was answered OK.
+    BOOL ShowSilverPrompt(const SilverPrompt& prompt);
+    std::string ReadGameSetting(const char* section, const char* key) const;
 
     int32_t m_smallScreen = 0;
     int32_t m_relaunchOnExit = 0;
@@ -165,6 +188,7 @@ protected:
     HallLaunchLine m_launch;
     HallPlayerTable m_players;
     CHallSignRequests m_signRequests;
+    CHallCopyDataCipher m_hallCipher;
     uint8_t m_gameText[256] = {};
     int32_t m_activityEnabled = 0;
     std::vector<std::string> m_activityNames;

@@ -37,7 +37,8 @@ DWORD WINAPI PageThread(void* parameter)
         std::lock_guard<std::mutex> guard(g_jobsLock);
         job->done = true;
     }
-    if (!::PostMessageA(job->mainWindow, WM_PAGE_OPENED, reinterpret_cast<WPARAM>(job), 0)) {
+    // A null window would make the post a message of this thread, which ends now.
+    if (!job->mainWindow || !::PostMessageA(job->mainWindow, WM_PAGE_OPENED, reinterpret_cast<WPARAM>(job), 0)) {
         // The window is gone: nobody will take the job back.
         if (Forget(job))
             delete job;
