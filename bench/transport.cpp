@@ -1,6 +1,7 @@
 // Transport costs: CRC-32 against zlib's, AES-128 ECB, and one 4000-byte message staged,
 // framed, scanned and decomposed, against the same buffer moves done by memcpy alone
-// and against its AES work alone. Ratios are printed after the runs.
+// and against its AES work alone. The aims are reported after the runs, each from the
+// median of five.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -42,7 +43,7 @@ void Crc32Ours(benchmark::State& state)
         benchmark::DoNotOptimize(ComputeCrc32(data.data(), data.size()));
     state.SetBytesProcessed(int64_t(state.iterations() * kCrcBytes));
 }
-BENCHMARK(Crc32Ours);
+BENCHMARK(Crc32Ours)->Repetitions(5)->DisplayAggregatesOnly(true);
 
 void Crc32Zlib(benchmark::State& state)
 {
@@ -51,7 +52,7 @@ void Crc32Zlib(benchmark::State& state)
         benchmark::DoNotOptimize(crc32(0, data.data(), uInt(data.size())));
     state.SetBytesProcessed(int64_t(state.iterations() * kCrcBytes));
 }
-BENCHMARK(Crc32Zlib);
+BENCHMARK(Crc32Zlib)->Repetitions(5)->DisplayAggregatesOnly(true);
 
 void Aes128EcbEncrypt(benchmark::State& state)
 {
@@ -121,7 +122,7 @@ void MessagePath(benchmark::State& state)
     if (sink.last != int32_t(kMessageData))
         state.SkipWithError("the message did not come through");
 }
-BENCHMARK(MessagePath);
+BENCHMARK(MessagePath)->Repetitions(5)->DisplayAggregatesOnly(true);
 
 // The AES work of that message alone: its body enciphered and deciphered once.
 void MessageAesOnly(benchmark::State& state)
@@ -140,7 +141,7 @@ void MessageAesOnly(benchmark::State& state)
         benchmark::DoNotOptimize(opened.data());
     }
 }
-BENCHMARK(MessageAesOnly);
+BENCHMARK(MessageAesOnly)->Repetitions(5)->DisplayAggregatesOnly(true);
 
 // The same buffer moves as the path, each a plain memcpy: body, two stages, pieces,
 // frames, the receive stream, the assembly, the join, two stages undone, the record.
@@ -161,11 +162,11 @@ BENCHMARK(MessageMemcpyOnly);
 
 int main(int argc, char** argv)
 {
-    bench::RunWithRatios(argc, argv, [](const bench::RatioReporter& reporter) {
-        using bench::PrintRatio;
-        PrintRatio(reporter, "CRC-32 speed, ours / zlib's", "Crc32Zlib", "Crc32Ours", "aim: at least 0.8");
-        PrintRatio(reporter, "message path / its AES work alone", "MessagePath", "MessageAesOnly", "aim: at most 3");
-        PrintRatio(reporter, "message path / its buffer moves by memcpy", "MessagePath", "MessageMemcpyOnly", "");
+    return bench::RunWithRatios(argc, argv, [](const bench::RatioReporter& reporter) {
+        // CRC speed is the inverse of its time: zlib's time over ours.
+        bench::ReportRatioAim(reporter, "CRC-32 speed, ours / zlib's", "Crc32Zlib", "Crc32Ours", ">=", 0.8);
+        bench::ReportRatioAim(reporter, "4000-byte message path / its AES work alone", "MessagePath", "MessageAesOnly",
+                              "<=", 3);
+        bench::PrintRatio(reporter, "message path / its buffer moves by memcpy", "MessagePath", "MessageMemcpyOnly");
     });
-    return 0;
 }

@@ -1,5 +1,7 @@
 #include "transport/FrameReceiver.h"
 
+#include <algorithm>
+
 #include "transport/Frames.h"
 
 namespace {
@@ -130,6 +132,12 @@ bool CFrameReceiver::AppendChunk(CByteBuffer& assembly, const ChunkHeader& heade
     const size_t added = 4 + size_t(n);
     if (assembly.GetSize() > m_messageLimit || added > m_messageLimit - assembly.GetSize())
         return false;
+    // Doubling, not growing by each chunk: a message of many frames would otherwise be
+    // copied once per frame.
+    const size_t needed = assembly.GetSize() + added;
+    if (needed > assembly.GetCapacity() &&
+        !assembly.Reserve(std::min(std::max(needed, assembly.GetCapacity() * 2), m_messageLimit + kMessageContextSize)))
+        return false;
     uint8_t length[4];
     StoreLeInt32(length, n);
     return assembly.Append(length, sizeof(length)) && assembly.Append(piece, size_t(n));
@@ -167,8 +175,12 @@ bool CFrameReceiver::HandleMessageChunk(const ChunkHeader& header, const uint8_t
     m_lastNotificationIndex = 0;
     MessageContextPtr messageContext;
     MessageRecordPtr record;
-    switch (DecomposeMessage(complete.GetAt(0), complete.GetSize(), messageContext, record, context.stages,
-                             m_pieceSize, m_messageLimit)) {
+    const DecomposeResult result = DecomposeMessage(complete.GetAt(0), complete.GetSize(), messageContext, record,
+                                                    context.stages, m_pieceSize, m_messageLimit);
+    // The next message is assembled in the same block instead of growing a new one.
+    complete.Clear();
+    m_notification.Swap(complete);
+    switch (result) {
     case DecomposeResult::Ok:
         m_sink.OnNotification(std::move(messageContext), std::move(record));
         return true;

@@ -145,7 +145,8 @@ int JoinBodyPieces(const CByteBuffer& pieces, CByteBuffer& body, int32_t pieceSi
 int JoinBodyPieces(const uint8_t* pieces, size_t length, CByteBuffer& body, int32_t pieceSize)
 {
     body.Clear();
-    if (!pieces || !ValidPieceSize(pieceSize))
+    // The body is never longer than its pieces: one allocation instead of one per piece.
+    if (!pieces || !ValidPieceSize(pieceSize) || !body.Reserve(length))
         return 0;
     int count = 0;
     size_t offset = 0;

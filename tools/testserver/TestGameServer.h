@@ -49,6 +49,12 @@ public:
 
     // What the server answers (any thread).
     ServerAnswers& Answers() { return m_answers; }
+    // The stages of the server's replies (AES and stored unless told); before Start.
+    // Requests are read in whatever stages they come.
+    void SetReplyStages(int32_t cipherFlags, int32_t compressionFlags);
+    // false: requests are still checked, counted and answered but not kept, so that a
+    // long run (a benchmark) does not pile them up.
+    void SetKeepRequests(bool keep);
 
     // Called on the server's thread with each failure's text.
     void SetFailureHandler(std::function<void(const std::string&)> handler);
@@ -59,6 +65,7 @@ public:
     bool WaitForClients(int count, int timeoutMs);
     bool WaitForRequests(std::size_t count, int timeoutMs);
     std::vector<ServerRequest> Requests() const;
+    std::size_t RequestCount() const;  // kept or not
     std::vector<std::string> Failures() const;
     int Clients() const;
     // The last keep-alive received, and how many came.
@@ -87,12 +94,15 @@ private:
     // The server's thread only.
     std::vector<std::unique_ptr<Client>> m_clients;
     int m_nextClient = 0;
+    Bytes m_readBlock;
 
     mutable std::mutex m_lock;  // what follows
     std::condition_variable m_changed;
     std::function<void(const std::string&)> m_onFailure;
     std::function<void(const ServerRequest&)> m_onRequest;
     std::vector<ServerRequest> m_requests;
+    std::size_t m_requestCount = 0;
+    bool m_keepRequests = true;
     std::vector<std::string> m_failures;
     int m_clientCount = 0;
     KeepAliveRecord m_lastKeepAlive{};
