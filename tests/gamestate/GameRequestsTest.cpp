@@ -2,7 +2,10 @@
 // the application's state makes it, whether it waits, and what each reply
 // does, refusals and short replies included.
 
+#include <chrono>
 #include <climits>
+#include <condition_variable>
+#include <mutex>
 #include <cstring>
 #include <span>
 #include <string>
@@ -58,8 +61,9 @@ protected:
     {
         connection.Close();
         server->Stop();
-        for (const std::string& failure : server->Failures())
-            ADD_FAILURE() << "test server: " << failure;
+        if (!expectServerFailures)
+            for (const std::string& failure : server->Failures())
+                ADD_FAILURE() << "test server: " << failure;
         EXPECT_EQ(host.waitDepth, 0) << "every wait cursor ends";
     }
 
@@ -89,6 +93,7 @@ protected:
         EXPECT_EQ(request.needReply, waited) << "request " << code;
     }
 
+    bool expectServerFailures = false;
     GameHost host;
     testpeers::CNotifyQueue notifications;
     CLevelUpConnection connection{nullptr, 0, 0, 0};
@@ -483,6 +488,68 @@ TEST_F(GameRequestsTest, ASilentServerOrADownConnectionIsAFailure)
     EXPECT_FALSE(connection.Bury(text, cards));
     EXPECT_FALSE(text.empty()) << "the not-connected text";
     EXPECT_FALSE(connection.AskToWatchCards());
+}
+
+}  // namespace
+
+namespace {
+
+// Requests of the game's codes in a shape the client never sends: the test server reports each.
+class IllShapedRequestsTest : public GameRequestsTest {};
+
+TEST_F(IllShapedRequestsTest, TheTestServerReportsThem)
+{
+    expectServerFailures = true;
+    struct Case {
+        const char* what;
+        int32_t code;
+        Bytes data;
+        int wait;
+        const char* failure;
+    };
+    Bytes unterminated(80, 'q');
+    Bytes play(104 + 8, 0);
+    StoreLeInt32(play.data() + 100, 3);  // counts three cards, carries two
+    const Case cases[] = {
+        {"a short call", 225000, Bytes(44, 0), 1, "44 bytes, expected 48"},
+        {"a call sent without waiting", 225000, Bytes(48, 0), 0, "sent without waiting"},
+        {"a waited time-out report", 401034, Bytes(20, 0), 1, "waits for a reply"},
+        {"a quit reason without its zero", 400006, unterminated, 0, "a reason without its zero"},
+        {"a play missing a counted card", 221080, play, 1, "not a play"},
+    };
+    std::mutex reportLock;
+    std::condition_variable reportChanged;
+    size_t reports = 0;
+    server->SetFailureHandler([&](const std::string&) {
+        std::lock_guard<std::mutex> guard(reportLock);
+        ++reports;
+        reportChanged.notify_all();
+    });
+    size_t failures = 0;
+    for (const Case& c : cases) {
+        // Each failure drops the client; a new connection for the next.
+        connection.Close();
+        int proxyFailed = 0;
+        const int before = server->Clients();
+        ASSERT_TRUE(connection.Connect("", "127.0.0.1", server->Port(), &proxyFailed));
+        ASSERT_TRUE(server->WaitForClients(before + 1, conntest::kWaitMs));
+        connection.OverrideRequestTimeout(c.wait ? 300 : 0);
+        std::string text;
+        int32_t size = int32_t(c.data.size());
+        int32_t replyCode = 0;
+        GameReplyData reply;
+        connection.Request(text, c.code, size, c.data.data(), replyCode, reply, c.wait);
+        ++failures;
+        {
+            std::unique_lock<std::mutex> lock(reportLock);
+            EXPECT_TRUE(reportChanged.wait_for(lock, std::chrono::milliseconds(conntest::kWaitMs),
+                                               [&] { return reports >= failures; }));
+        }
+        const auto reported = server->Failures();
+        ASSERT_EQ(reported.size(), failures) << c.what;
+        EXPECT_NE(reported.back().find(c.failure), std::string::npos) << c.what << ": " << reported.back();
+    }
+    server->SetFailureHandler(nullptr);  // the handler's state ends with this test
 }
 
 }  // namespace
