@@ -6,6 +6,7 @@
 
 #include "tools/loopback/HelloReader.h"
 #include "tools/testserver/GameRequestShapes.h"
+#include "tools/testserver/GameRequestShapes.h"
 #include "transport/ByteBuffer.h"
 #include "transport/FrameReceiver.h"
 #include "transport/Frames.h"
@@ -121,6 +122,24 @@ void CTestGameServer::Stop()
     m_clients.clear();
 }
 
+void CTestGameServer::SetReplyStages(int32_t cipherFlags, int32_t compressionFlags)
+{
+    m_stages.cipherFlags = cipherFlags;
+    m_stages.compressionFlags = compressionFlags;
+}
+
+void CTestGameServer::SetKeepRequests(bool keep)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_keepRequests = keep;
+}
+
+std::size_t CTestGameServer::RequestCount() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_requestCount;
+}
+
 void CTestGameServer::SetFailureHandler(std::function<void(const std::string&)> handler)
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -174,7 +193,8 @@ void CTestGameServer::Accept()
 
 void CTestGameServer::Read(Client& client)
 {
-    Bytes block(kReadBlock);
+    Bytes& block = m_readBlock;
+    block.resize(kReadBlock);
     for (int pass = 0; pass < 16 && !client.dead; ++pass) {
         const int n = SocketRecv(client.socket, block.data(), block.size());
         if (n == 0 || (n < 0 && !SocketErrorIsWouldBlock(SocketLastError()))) {
@@ -210,11 +230,17 @@ void CTestGameServer::Read(Client& client)
             Fail(&client, "client " + std::to_string(client.id) + ": malformed frame");
             return;
         }
+        // A short read has drained the socket: the rest is the next poll's.
+        if (std::size_t(n) < block.size())
+            return;
     }
 }
 
 std::string CTestGameServer::CheckRequest(const ServerRequest& request) const
 {
+    const std::string game = CheckGameRequest(request.code, request.data, request.needReply);
+    if (!game.empty())
+        return game;
     const std::string game = CheckGameRequest(request.code, request.data, request.needReply);
     if (!game.empty())
         return game;
@@ -269,7 +295,9 @@ void CTestGameServer::HandleRequest(Client& client, ServerRequest request)
     std::function<void(const ServerRequest&)> onRequest;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        m_requests.push_back(request);
+        ++m_requestCount;
+        if (m_keepRequests)
+            m_requests.push_back(request);
         if (request.code == kRequestKeepAlive) {
             std::memcpy(&m_lastKeepAlive, request.data.data(), sizeof(m_lastKeepAlive));
             ++m_keepAlives;
@@ -301,27 +329,28 @@ void CTestGameServer::SendReply(Client& client, int32_t sequence, const ServerAn
     options.kind = kChunkKindReply;
     options.sequence = sequence;
     options.withCrc = true;
+    // The reply's frames go out together, as the client sends its own.
+    CByteBuffer frames;
+    if (!AppendMessageFrames(frames, pieces, options, client.serials)) {
+        Fail(&client, "reply " + std::to_string(answer.code) + " could not be framed");
+        return;
+    }
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kSendGiveUpMs);
-    const bool sent = WriteMessageFrames(pieces, options, client.serials, [&](const CByteBuffer& frame) {
-        const uint8_t* p = frame.GetAt(0);
-        std::size_t done = 0;
-        while (done < frame.GetSize()) {
-            const int n = SocketSend(client.socket, p + done, frame.GetSize() - done);
-            if (n > 0) {
-                done += std::size_t(n);
-                continue;
-            }
-            if (n < 0 && !SocketErrorIsWouldBlock(SocketLastError()))
-                return false;
-            SocketPollItem item{client.socket, kSocketWritable, 0};
-            const int left = RemainingMs(deadline);
-            if (left == 0 || SocketPoll(&item, 1, left) < 0)
-                return false;
+    const uint8_t* p = frames.GetAt(0);
+    std::size_t done = 0;
+    while (done < frames.GetSize()) {
+        const int n = SocketSend(client.socket, p + done, frames.GetSize() - done);
+        if (n > 0) {
+            done += std::size_t(n);
+            continue;
         }
-        return true;
-    });
-    if (!sent)
-        client.dead = true;  // the client went away while it was answered
+        SocketPollItem item{client.socket, kSocketWritable, 0};
+        const int left = RemainingMs(deadline);
+        if ((n < 0 && !SocketErrorIsWouldBlock(SocketLastError())) || left == 0 || SocketPoll(&item, 1, left) < 0) {
+            client.dead = true;  // the client went away while it was answered
+            return;
+        }
+    }
 }
 
 void CTestGameServer::Fail(Client* client, const std::string& text)
@@ -358,7 +387,7 @@ bool CTestGameServer::WaitForClients(int count, int timeoutMs)
 bool CTestGameServer::WaitForRequests(std::size_t count, int timeoutMs)
 {
     std::unique_lock<std::mutex> lock(m_lock);
-    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_requests.size() >= count; });
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_requestCount >= count; });
 }
 
 std::vector<ServerRequest> CTestGameServer::Requests() const
