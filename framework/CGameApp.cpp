@@ -460,6 +460,11 @@ bool CGameApp::DecipherHallRecord(const void* in, size_t length, void* out)
     return m_hallCipher.DecipherCopyData(length, in, out);
 }
 
+bool CGameApp::IsHallSender(WPARAM sender)
+{
+    return ::IsHallSender(uint64_t(sender), m_launch.hallWindow);
+}
+
 BOOL CGameApp::CanUseSafeBox() const
 {
     return ::CanUseSafeBox(GetLookerFlag(), m_players.GetRoomOptions(), m_players.GetRoomType());

@@ -158,6 +158,7 @@ public:
     std::string GetWindowTitle() override;
     std::string GetSkinPath() override;
     bool DecipherHallRecord(const void* in, size_t length, void* out) override;
+    bool IsHallSender(WPARAM sender) override;
     void OnHallSignAnswer(const HallSignAnswer& answer) override;
     std::string GetUserName(int32_t userId) override;
     int GetUserPortrait(int32_t userId) override;

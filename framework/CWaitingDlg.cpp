@@ -134,15 +134,19 @@ void CWaitingDlg::PaintBackground(HDC dc) const
     ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
 }
 
-void CWaitingDlg::OnCopyData(const COPYDATASTRUCT* data)
+void CWaitingDlg::OnCopyData(WPARAM sender, const COPYDATASTRUCT* data)
 {
     if (!data || data->dwData != kHallCopyDataSignAnswer) return;
+    IDialogHost& host = GetDialogHost();
+    if (!host.IsHallSender(sender)) {
+        LogWrite("waiting dialog: signature answer from another window ignored");
+        return;
+    }
     const size_t length = data->cbData;
     if (!data->lpData || length < sizeof(HallSignAnswer) || length > kMaxHallPayload || length % 16 != 0) {
         LogWrite("waiting dialog: signature answer of %u bytes ignored", static_cast<unsigned>(length));
         return;
     }
-    IDialogHost& host = GetDialogHost();
     std::vector<uint8_t> plain(length);
     if (!host.DecipherHallRecord(data->lpData, length, plain.data())) return;
     HallSignAnswer answer;
@@ -158,7 +162,7 @@ BOOL CWaitingDlg::OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
         *result = 0;
         return TRUE;
     case WM_COPYDATA:
-        OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lp));
+        OnCopyData(wp, reinterpret_cast<const COPYDATASTRUCT*>(lp));
         break;
     case WM_TIMER:
         if (wp != kHideTimer) break;

@@ -52,7 +52,7 @@ protected:
 private:
     void PaintBackground(HDC dc) const;
     void OnSkinPath(char* block);
-    void OnCopyData(const COPYDATASTRUCT* data);
+    void OnCopyData(WPARAM sender, const COPYDATASTRUCT* data);
     void DeleteBackground();
 
     UINT_PTR m_hideTimer = 0;

@@ -34,6 +34,9 @@ public:
     virtual bool DecipherHallRecord(const void* /*in*/, size_t /*length*/, void* /*out*/) { return false; }
     // The deciphered answer to a signature request.
     virtual void OnHallSignAnswer(const HallSignAnswer& /*answer*/) {}
+    // Whether a record's sender (WM_COPYDATA's wParam) is the hall's window. The
+    // defaults decipher nothing, so they take no record whatever the sender.
+    virtual bool IsHallSender(WPARAM /*sender*/) { return true; }
 
     // A user's name and portrait number from the player records; empty or -1
     // when no record has the id.

@@ -10,10 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/CWaitingDlg.h"
+#include "framework/DialogHost.h"
+#include "framework/HallSignRequests.h"
 #include "framework/HallWindow.h"
 #include "framework/PageOpenThread.h"
 #include "framework/UrlOpener.h"
 #include "framework/UrlParts.h"
+#include "tests/platform/TestSupport.h"
 
 namespace {
 
@@ -296,4 +300,59 @@ TEST(PageOpenWin, RefusedAddressStartsNoJobAndHidesTheText)
         EXPECT_TRUE(run.shell.empty());
         EXPECT_EQ(PendingPageJobs(), 0u);
     }
+}
+
+namespace {
+
+// The application's side of the waiting dialog: the hall key and the hall's window.
+class SignHost : public IDialogHost {
+public:
+    bool DecipherHallRecord(const void* in, size_t length, void* out) override
+    {
+        return cipher.DecipherCopyData(length, in, out);
+    }
+    bool IsHallSender(WPARAM sender) override { return ::IsHallSender(uint64_t(sender), hallWindow); }
+    void OnHallSignAnswer(const HallSignAnswer& answer) override
+    {
+        requests.Answer(answer.token, answer.userId, answer.sign, sizeof(answer.sign));
+    }
+
+    CHallCopyDataCipher cipher;
+    int32_t hallWindow = 0;
+    CHallSignRequests requests;
+};
+
+}  // namespace
+
+TEST(HallSignWin, WaitingDialogTakesAnswersOnlyFromTheHallsWindow)
+{
+    SignHost host;
+    SetRandomKey(host.cipher);
+    HWND hall = MakeWindow(kPlainClass);
+    HWND stranger = MakeWindow(kPlainClass);
+    host.hallWindow = int32_t(reinterpret_cast<intptr_t>(hall));
+    SetDialogHost(&host);
+    CWnd parent;
+    CWaitingDlg dialog;
+    ASSERT_TRUE(CreateHiddenTopLevel(parent, "comm"));
+    ASSERT_TRUE(dialog.Create(&parent));
+
+    const uint32_t token = host.requests.Add(77);
+    HallSignAnswer answer{};
+    answer.userId = 77;
+    answer.token = token;
+    std::strcpy(answer.sign, "forged");
+    SendHallRecord(dialog.GetSafeHwnd(), stranger, host.cipher, kHallCopyDataSignAnswer, &answer, sizeof(answer),
+                   kHallSendTimeoutMs);
+    EXPECT_EQ(host.requests.Pending(), 1u);
+    std::strcpy(answer.sign, "from-the-hall");
+    SendHallRecord(dialog.GetSafeHwnd(), hall, host.cipher, kHallCopyDataSignAnswer, &answer, sizeof(answer),
+                   kHallSendTimeoutMs);
+    EXPECT_EQ(host.requests.Wait(token, 0), "from-the-hall");
+
+    dialog.DestroyWindow();
+    parent.DestroyWindow();
+    SetDialogHost(nullptr);
+    DestroyWindow(hall);
+    DestroyWindow(stranger);
 }
