@@ -241,9 +241,6 @@ std::string CTestGameServer::CheckRequest(const ServerRequest& request) const
     const std::string game = CheckGameRequest(request.code, request.data, request.needReply);
     if (!game.empty())
         return game;
-    const std::string game = CheckGameRequest(request.code, request.data, request.needReply);
-    if (!game.empty())
-        return game;
     for (const RequestShape& shape : kShapes) {
         if (shape.code != request.code)
             continue;
