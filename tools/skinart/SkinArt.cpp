@@ -1,12 +1,21 @@
 // Draws the pictures of the project's own skin into a folder:
 //   skinart OUTPUT_FOLDER
-// Every picture is a 24-bit BMP named after the bitmap the program asks for.
+// Every picture is a 24-bit BMP named after the bitmap the program asks for;
+// the play animations are PNG frames with alpha in the folders tlj and sp.
+//   skinart --card-library OUTPUT_FOLDER
+// draws the card-image library's bitmaps as ID.bmp and the resource script
+// kwcardres.rc that lists them.
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "tools/skinart/AnimationFrames.h"
 #include "tools/skinart/CardFaces.h"
+#include "tools/skinart/CardLibrary.h"
 #include "tools/skinart/PixelFont.h"
 #include "tools/skinart/RgbImage.h"
+#include "tools/skinart/RgbaImage.h"
 #include "tools/skinart/SkinPainter.h"
 
 namespace {
@@ -31,6 +40,28 @@ void Save(const std::string& name, const RgbImage& image)
         std::fprintf(stderr, "skinart: cannot write %s\n", path.c_str());
         ++g_failures;
     }
+}
+
+void SaveBytes(const std::string& path, const void* data, size_t size)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    const bool written = file && std::fwrite(data, 1, size, file) == size;
+    if (!file || std::fclose(file) != 0 || !written) {
+        std::fprintf(stderr, "skinart: cannot write %s\n", path.c_str());
+        ++g_failures;
+    }
+}
+
+bool MakeFolder(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error) {
+        std::fprintf(stderr, "skinart: cannot make %s\n", path.c_str());
+        ++g_failures;
+        return false;
+    }
+    return true;
 }
 
 // Every pixel whose centre lies outside the shape becomes magenta, the key
@@ -221,12 +252,46 @@ void DrawCards()
     Save("data3", numbers);
 }
 
+void DrawAnimations()
+{
+    if (!MakeFolder(g_folder + "/tlj") || !MakeFolder(g_folder + "/sp")) return;
+    auto save = [](const std::string& file, const RgbaImage& frame) {
+        if (!frame.WritePng(g_folder + "/" + file)) {
+            std::fprintf(stderr, "skinart: cannot write %s\n", file.c_str());
+            ++g_failures;
+        }
+    };
+    for (int f = 1; f <= kTractorFrameFiles; ++f) save(TractorFrameFile(f), DrawTractorFrame(f));
+    for (int f = 1; f <= kThrowFrameFiles; ++f) save(ThrowFrameFile(f), DrawThrowFrame(f));
+}
+
+int DrawLibrary()
+{
+    if (!MakeFolder(g_folder)) return 1;
+    const std::vector<LibraryBitmap> bitmaps = DrawCardLibrary();
+    for (const LibraryBitmap& b : bitmaps) {
+        if (b.mask) {
+            const std::vector<uint8_t> bmp = EncodeBmp1(b.image);
+            SaveBytes(g_folder + "/" + std::to_string(b.id) + ".bmp", bmp.data(), bmp.size());
+        } else {
+            Save(std::to_string(b.id), b.image);
+        }
+    }
+    const std::string script = CardLibraryScript(bitmaps, g_folder);
+    SaveBytes(g_folder + "/kwcardres.rc", script.data(), script.size());
+    return g_failures ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--card-library") == 0) {
+        g_folder = argv[2];
+        return DrawLibrary();
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: skinart OUTPUT_FOLDER\n");
+        std::fprintf(stderr, "usage: skinart OUTPUT_FOLDER | skinart --card-library OUTPUT_FOLDER\n");
         return 2;
     }
     g_folder = argv[1];
@@ -234,5 +299,6 @@ int main(int argc, char** argv)
     DrawTable();
     DrawDialogs();
     DrawCards();
+    DrawAnimations();
     return g_failures ? 1 : 0;
 }
