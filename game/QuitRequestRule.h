@@ -4,13 +4,14 @@
 
 #include <string>
 
+#include "rules/GameRequests.h"
 #include "rules/HandRecords.h"
 
 // Requests per chair and hand.
 constexpr int kMaxQuitRequests = 2;
-// The reason travels in 64 bytes; the edit takes at most 60 (30 Chinese characters).
-constexpr int kQuitReasonSize = 64;
+// The reason travels in kQuitReasonSize bytes; the edit takes at most 60 (30 Chinese characters).
 constexpr int kQuitReasonMaxInput = 60;
+static_assert(kQuitReasonMaxInput < kQuitReasonSize);
 
 // The chair's request count from the table state; 0 for a chair outside 0..3.
 int QuitRequestCount(const TableInfoRecord& record, int chair);

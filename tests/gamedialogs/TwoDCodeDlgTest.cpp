@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/SkinLibrary.h"
+#include "framework/UrlOpener.h"
+#include "framework/UrlShell.h"
+#include "game/C2DCodeDlg.h"
+#include "res/GameDialogsRes.h"
+#include "tests/gamedialogs/GameDialogsTestSupport.h"
+
+namespace {
+
+// A code picture of 21 x 21 modules, one pixel each: dark where (x + y) % 3 == 0.
+HBITMAP MakeCodeBitmap()
+{
+    constexpr int kModules = 21;
+    std::vector<uint32_t> pixels(kModules * kModules);
+    for (int y = 0; y < kModules; ++y)
+        for (int x = 0; x < kModules; ++x) pixels[y * kModules + x] = (x + y) % 3 == 0 ? 0x000000u : 0xFFFFFFu;
+    return ::CreateBitmap(kModules, kModules, 1, 32, pixels.data());
+}
+
+class TwoDCode : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        CSkinLibrary& skin = CSkinLibrary::Instance();
+        ASSERT_TRUE(skin.IsOpen());
+        ASSERT_TRUE(skin.LoadSkin(BesideTheProgram("skins\\skin1\\skin.ini").c_str(), 1));
+        ASSERT_TRUE(CreateHiddenTopLevel(view, "table"));
+        code = MakeCodeBitmap();
+        GetApplicationUrlOpener().SetShellFunction([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        UseApplicationUrlFunctions(GetApplicationUrlOpener());
+        view.DestroyWindow();
+        ::DeleteObject(code);
+        CSkinLibrary::Instance().UnloadSkin();
+        DialogTest::TearDown();
+    }
+    CWnd view;
+    HBITMAP code = nullptr;
+    std::vector<std::string> opened;
+};
+
+void Press(HWND dialog, int id)
+{
+    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
+}  // namespace
+
+TEST_F(TwoDCode, TheSkinsPictureGivesSizeShapeAndButtonPlaces)
+{
+    C2DCodeDlg dialog;
+    ASSERT_TRUE(dialog.CreatePopup(&view));
+    const HWND h = dialog.m_hWnd;
+    const SIZE size = dialog.GetSkinSize();
+    // The project's skin draws the popup 240 x 280.
+    EXPECT_EQ(size.cx, 240);
+    EXPECT_EQ(size.cy, 280);
+    CRect r;
+    ::GetWindowRect(h, &r);
+    EXPECT_EQ(r.Width(), 240);
+    EXPECT_EQ(r.Height(), 280);
+    // The shape is the window's: the system keeps the region.
+    EXPECT_TRUE(dialog.HasShape());
+    HRGN probe = ::CreateRectRgn(0, 0, 0, 0);
+    EXPECT_NE(::GetWindowRgn(h, probe), ERROR);
+    EXPECT_FALSE(::PtInRegion(probe, 0, 0));      // the magenta corner is cut away
+    EXPECT_TRUE(::PtInRegion(probe, 120, 140));
+    ::DeleteObject(probe);
+    EXPECT_EQ(ChildRectIn(h, IDC_CODE_PAGE), CRect(240 - 85, 280 - 42, 240 - 25, 280 - 20));
+    EXPECT_EQ(ChildRectIn(h, IDC_CODE_CLOSE), CRect(240 - 25, 5, 240 - 6, 21));
+    dialog.DestroyWindow();
+}
+
+TEST_F(TwoDCode, TheCodeIsStretchedIntoItsSquare)
+{
+    C2DCodeDlg dialog;
+    ASSERT_TRUE(dialog.CreatePopup(&view));
+    dialog.SetCodeBitmap(code);
+    Canvas canvas(240, 280, RGB(1, 2, 3));
+    ::SendMessageA(dialog.m_hWnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc.m_hDC), PRF_CLIENT);
+    // Each module is 112 / 21 pixels wide; its centre shows its colour.
+    const double module = 112.0 / 21.0;
+    int wrong = 0;
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 21; ++x) {
+            const int px = C2DCodeDlg::kCodeX + static_cast<int>((x + 0.5) * module);
+            const int py = C2DCodeDlg::kCodeY + static_cast<int>((y + 0.5) * module);
+            const COLORREF expected = (x + y) % 3 == 0 ? RGB(0, 0, 0) : RGB(255, 255, 255);
+            if (canvas.At(px, py) != expected) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+    // The skin's picture lies around it.
+    EXPECT_NE(canvas.At(5, 140), RGB(1, 2, 3));
+    dialog.DestroyWindow();
+}
+
+TEST_F(TwoDCode, ThePageGoesThroughTheUrlOpenerAndCloseHides)
+{
+    struct Case {
+        const char* home;
+        std::vector<std::string> opened;
+    };
+    const Case cases[] = {
+        {"http://www.example.com/", {"http://www.example.com/game/redez25.html"}},
+        {"https://games.example.net", {"https://games.example.net/game/redez25.html"}},
+        {"javascript:alert(1)//", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.home);
+        opened.clear();
+        host.shellCalls.clear();
+        C2DCodeDlg dialog;
+        dialog.SetHomePageUrl(c.home);
+        ASSERT_TRUE(dialog.CreatePopup(&view));
+        Press(dialog.m_hWnd, IDC_CODE_PAGE);
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_TRUE(host.shellCalls.empty());  // never the shell itself
+        dialog.DestroyWindow();
+    }
+    C2DCodeDlg dialog;
+    ASSERT_TRUE(dialog.CreatePopup(&view));
+    dialog.ShowWindow(SW_SHOWNOACTIVATE);
+    Press(dialog.m_hWnd, IDC_CODE_CLOSE);
+    EXPECT_FALSE(dialog.IsWindowVisible());
+    EXPECT_TRUE(::IsWindow(dialog.m_hWnd));
+    dialog.DestroyWindow();
+}
+
+TEST_F(TwoDCode, WithoutTheSkinsPictureThePopupHasNoSize)
+{
+    CSkinLibrary::Instance().UnloadSkin();
+    C2DCodeDlg dialog;
+    ASSERT_TRUE(dialog.CreatePopup(&view));
+    EXPECT_EQ(dialog.GetSkinSize().cx, 0);
+    EXPECT_EQ(dialog.GetSkinSize().cy, 0);
+    EXPECT_FALSE(dialog.HasShape());
+    dialog.SetCodeBitmap(code);
+    Canvas canvas(50, 50);
+    ::SendMessageA(dialog.m_hWnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc.m_hDC), PRF_CLIENT);
+    dialog.DestroyWindow();
+}
+
+TEST_F(TwoDCode, Screenshot)
+{
+    C2DCodeDlg dialog;
+    ASSERT_TRUE(dialog.CreatePopup(&view));
+    dialog.SetCodeBitmap(code);
+    dialog.ShowWindow(SW_SHOWNOACTIVATE);
+    SaveClientScreenshot(dialog.m_hWnd, "gamedialogs_2dcode.png");
+    dialog.DestroyWindow();
+}
