@@ -1,0 +1,3 @@
+#include "game/CChatView2.h"
+
+CChatView2::~CChatView2() = default;
