@@ -7,19 +7,22 @@
 #include "framework/UrlOpener.h"
 #include "framework/UrlShell.h"
 #include "game/C2DCodeDlg.h"
+#include "game/QrCodeMatrix.h"
+#include "game/QrCodePainter.h"
 #include "res/GameDialogsRes.h"
 #include "tests/gamedialogs/GameDialogsTestSupport.h"
 
 namespace {
 
-// A code picture of 21 x 21 modules, one pixel each: dark where (x + y) % 3 == 0.
-HBITMAP MakeCodeBitmap()
+constexpr char kServerText[] = "http://www.example.com/t?room=12&table=3";
+
+// The table view's code picture: one pixel a module.
+HBITMAP MakeCodeBitmap(const QrCodeMatrix& matrix)
 {
-    constexpr int kModules = 21;
-    std::vector<uint32_t> pixels(kModules * kModules);
-    for (int y = 0; y < kModules; ++y)
-        for (int x = 0; x < kModules; ++x) pixels[y * kModules + x] = (x + y) % 3 == 0 ? 0x000000u : 0xFFFFFFu;
-    return ::CreateBitmap(kModules, kModules, 1, 32, pixels.data());
+    HDC screen = ::GetDC(nullptr);
+    HBITMAP bitmap = CreateQrCodeBitmap(screen, matrix, 1);
+    ::ReleaseDC(nullptr, screen);
+    return bitmap;
 }
 
 class TwoDCode : public DialogTest {
@@ -31,7 +34,9 @@ protected:
         ASSERT_TRUE(skin.IsOpen());
         ASSERT_TRUE(skin.LoadSkin(BesideTheProgram("skins\\skin1\\skin.ini").c_str(), 1));
         ASSERT_TRUE(CreateHiddenTopLevel(view, "table"));
-        code = MakeCodeBitmap();
+        ASSERT_TRUE(matrix.Encode(kServerText));
+        code = MakeCodeBitmap(matrix);
+        ASSERT_NE(code, nullptr);
         GetApplicationUrlOpener().SetShellFunction([this](const std::string& url) {
             opened.push_back(url);
             return true;
@@ -46,6 +51,7 @@ protected:
         DialogTest::TearDown();
     }
     CWnd view;
+    QrCodeMatrix matrix;
     HBITMAP code = nullptr;
     std::vector<std::string> opened;
 };
@@ -82,6 +88,23 @@ TEST_F(TwoDCode, TheSkinsPictureGivesSizeShapeAndButtonPlaces)
     dialog.DestroyWindow();
 }
 
+// Reads the symbol's modules back from the dialog's picture: each module's
+// centre in the 112-pixel square against the encoder's own modules.
+int WrongModules(const Canvas& canvas, const QrCodeMatrix& matrix)
+{
+    const int n = matrix.Size();
+    const double module = static_cast<double>(C2DCodeDlg::kCodeSize) / n;
+    int wrong = 0;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const int px = C2DCodeDlg::kCodeX + static_cast<int>((x + 0.5) * module);
+            const int py = C2DCodeDlg::kCodeY + static_cast<int>((y + 0.5) * module);
+            const COLORREF expected = matrix.IsDark(x, y) ? RGB(0, 0, 0) : RGB(255, 255, 255);
+            if (canvas.At(px, py) != expected) ++wrong;
+        }
+    return wrong;
+}
+
 TEST_F(TwoDCode, TheCodeIsStretchedIntoItsSquare)
 {
     C2DCodeDlg dialog;
@@ -89,17 +112,8 @@ TEST_F(TwoDCode, TheCodeIsStretchedIntoItsSquare)
     dialog.SetCodeBitmap(code);
     Canvas canvas(240, 280, RGB(1, 2, 3));
     ::SendMessageA(dialog.m_hWnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc.m_hDC), PRF_CLIENT);
-    // Each module is 112 / 21 pixels wide; its centre shows its colour.
-    const double module = 112.0 / 21.0;
-    int wrong = 0;
-    for (int y = 0; y < 21; ++y)
-        for (int x = 0; x < 21; ++x) {
-            const int px = C2DCodeDlg::kCodeX + static_cast<int>((x + 0.5) * module);
-            const int py = C2DCodeDlg::kCodeY + static_cast<int>((y + 0.5) * module);
-            const COLORREF expected = (x + y) % 3 == 0 ? RGB(0, 0, 0) : RGB(255, 255, 255);
-            if (canvas.At(px, py) != expected) ++wrong;
-        }
-    EXPECT_EQ(wrong, 0);
+    ASSERT_GT(matrix.Size(), 20);
+    EXPECT_EQ(WrongModules(canvas, matrix), 0);
     // The skin's picture lies around it.
     EXPECT_NE(canvas.At(5, 140), RGB(1, 2, 3));
     dialog.DestroyWindow();
@@ -158,6 +172,12 @@ TEST_F(TwoDCode, Screenshot)
     ASSERT_TRUE(dialog.CreatePopup(&view));
     dialog.SetCodeBitmap(code);
     dialog.ShowWindow(SW_SHOWNOACTIVATE);
-    SaveClientScreenshot(dialog.m_hWnd, "gamedialogs_2dcode.png");
+    CRect client;
+    ::GetClientRect(dialog.m_hWnd, &client);
+    Canvas canvas(client.Width(), client.Height());
+    RenderWindowTree(dialog.m_hWnd, canvas, 0, 0);
+    SaveScreenshot(canvas, "gamedialogs_2dcode.png");
+    // The saved picture holds the server's text: its modules read back whole.
+    EXPECT_EQ(WrongModules(canvas, matrix), 0);
     dialog.DestroyWindow();
 }
