@@ -9,6 +9,7 @@
 #include "framework/HallPlayerTable.h"
 #include "framework/IGameFrameOps.h"
 #include "framework/SoundResource.h"
+#include "platform/CWinThread.h"
 #include "game/CChatView.h"
 #include "game/CLevelUpConnection.h"
 #include "game/CQuitRequestPopup.h"
@@ -149,8 +150,8 @@ void CPlayerView::OpenQuitRequestPopup(int32_t requesterId, const std::string& r
 
 CChatView* CPlayerView::GetGameChatView() const
 {
-    CGameApp* app = GetApp();
-    IGameFrameOps* frame = app ? app->GetFrameOps() : nullptr;
+    // The main frame hands out its panes.
+    auto* frame = dynamic_cast<IGameFrameOps*>(AfxGetMainWnd());
     return frame ? dynamic_cast<CChatView*>(frame->GetChatView()) : nullptr;
 }
 
