@@ -35,12 +35,6 @@ bool CRoundResultDlg::ShowResult(CWnd* tableView, IRoundResultView* view, const 
     return true;
 }
 
-BOOL CRoundResultDlg::OnInitDialog()
-{
-    CDialog::OnInitDialog();
-    return TRUE;
-}
-
 void CRoundResultDlg::Close()
 {
     if (!m_created) return;

@@ -37,7 +37,6 @@ public:
     bool IsCreated() const { return m_created; }
     const RoundResultRecord& GetRecord() const { return m_record; }
 
-    BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
     BOOL OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
