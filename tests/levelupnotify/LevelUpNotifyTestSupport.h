@@ -55,7 +55,10 @@ class FakeGameTableView : public ILevelUpTableViewOps {
 public:
     FakeGameTableView(Calls& calls, const CGameState& state) : m_calls(calls), m_state(state) {}
 
-    void OnPlayerReady(const PlayerReadyRecord& r) override { m_calls.push_back(Line("tableview.OnPlayerReady", {r.chair})); }
+    void OnPlayerReady(const PlayerReadyRecord& r) override
+    {
+        m_calls.push_back(Line("tableview.OnPlayerReady", {r.chair}));
+    }
     void UpdateReadyMarks(const ReadyFlagsRecord& r) override
     {
         m_calls.push_back("tableview.UpdateReadyMarks " + Words(r.flags, 4));
