@@ -139,11 +139,11 @@ bool CGameConnection::Connect(const char* name, const char* address, int port, i
             EndWait();
             return false;
         }
-        connected = Attach(m_proxySocket.Detach(), 0, m_notifyThread, 0, hello, kHelloTextLength, kGreetingMs,
-                           nullptr, 0, kAttachConnectSeconds);
+        connected = Attach(m_proxySocket.Detach(), m_notifyWindow, m_notifyWindow ? 0 : m_notifyThread, 0, hello,
+                           kHelloTextLength, kGreetingMs, nullptr, 0, kAttachConnectSeconds);
     } else {
-        connected = CreateAndConnect(address, port, kConnectSeconds, 0, m_notifyThread, 0, hello, kHelloTextLength,
-                                     kGreetingMs);
+        connected = CreateAndConnect(address, port, kConnectSeconds, m_notifyWindow,
+                                     m_notifyWindow ? 0 : m_notifyThread, 0, hello, kHelloTextLength, kGreetingMs);
     }
     if (connected) {
         m_serverPort = port;
@@ -162,6 +162,11 @@ std::string CGameConnection::GetProxyHost() const
 void CGameConnection::SetNotifyThread(NotifyThreadId thread)
 {
     m_notifyThread = thread;
+}
+
+void CGameConnection::SetNotifyWindow(NotifyWindow window)
+{
+    m_notifyWindow = window;
 }
 
 void CGameConnection::ReadProxySettings(const char* path)

@@ -23,6 +23,12 @@ public:
 // The platform's poster. Off Windows there is no message queue: every post fails.
 IServerNotifyPoster& GetWindowMessagePoster();
 
+// A receiver's first step with WM_SERVER_NOTIFY's (wParam, lParam): true, and
+// the pair is its own from now on, only when this process's poster posted
+// exactly that pair and nobody took it yet. Anything else (another program can
+// post the same message number) is left alone and never dereferenced.
+bool TakeServerNotify(std::uintptr_t wp, std::uintptr_t lp, MessageContext*& context, MessageRecord*& record);
+
 // What the final receiver of WM_SERVER_NOTIFY calls: frees the context, the record
 // and the record's data (null pointers are ignored).
 void FreeServerNotify(MessageContext* context, MessageRecord* record);
