@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "framework/AccountEvents.h"
 #include "framework/AppPaths.h"
+#include "framework/CGameFrameWnd.h"
 #include "framework/CSkinSettings.h"
 #include "framework/CTimedMsgBoxLink.h"
 #include "framework/HallMessages.h"
@@ -11,6 +13,7 @@
 #include "framework/PageOpenThread.h"
 #include "framework/UrlShell.h"
 #include "framework/FrameworkPaths.h"
+#include "framework/HallEnterPayload.h"
 #include "framework/HallStatus.h"
 #include "framework/MachineId.h"
 #include "transport/GameConnection.h"
@@ -136,7 +139,73 @@ int CGameApp::ExitFramework()
 
 int CGameApp::IsGamePlaying()
 {
-    return 0;  // no table pane yet
+    auto* frame = dynamic_cast<CGameFrameWnd*>(m_pMainWnd);
+    CGameTableView* table = frame ? frame->GetTableView() : nullptr;
+    return table ? int(table->GetClockTimerId()) : 0;
+}
+
+IGameFrameOps* CGameApp::GetFrameOps()
+{
+    return dynamic_cast<IGameFrameOps*>(m_pMainWnd);
+}
+
+BOOL CGameApp::StoreEnterGameData(const void* data, size_t size)
+{
+    // The hall's cipher pads the record to whole blocks.
+    size = EnterDataPayloadLength(data, size);
+    const EnterDataCheck check = m_players.StoreEnterData(data, size);
+    LogWrite("Enter data of %u bytes: %s", unsigned(size), EnterDataCheckText(check));
+    if (check != EnterDataCheck::kAccepted && check != EnterDataCheck::kNotOwnSeat)
+        return FALSE;
+    // The room's words replace the launch line's.
+    const RoomInfoBlock& room = m_players.RoomBlock();
+    m_launch.roomOptions = room.roomOptions;
+    m_launch.roomType = room.roomType;
+    m_launch.roomWord14 = room.launchField14;
+    return check == EnterDataCheck::kAccepted;
+}
+
+void CGameApp::LoadPortrait(int portrait)
+{
+    if (!m_portraits.Large().GetSafeHandle())
+        m_portraits.Create();
+    m_portraits.LoadPortrait(portrait, GetPortraitDir());
+}
+
+void CGameApp::LoadChairPortraits()
+{
+    for (int chair = 0; chair < kRecordChairs; ++chair) {
+        const PlayerRecord* record = m_players.ChairRecord(chair);
+        if (record && record->userId != 0)
+            LoadPortrait(record->portrait);
+    }
+}
+
+void CGameApp::SetPlayerAmount(const void* data, size_t size)
+{
+    ApplyAmountNotice(m_players, data, size, kAmountChairOffset, GetGameId());
+}
+
+void CGameApp::SetPlayerAmountAlt(const void* data, size_t size)
+{
+    ApplyAmountNotice(m_players, data, size, kAmountChairOffsetAlt, GetGameId());
+}
+
+void CGameApp::AddPlayerScore(const void* data, size_t size)
+{
+    ApplyScoreChange(m_players, data, size);
+}
+
+void CGameApp::AfterAmountUpdate(const void*, size_t) {}
+
+bool CGameApp::SetPlayerClothing(const void* data, size_t size)
+{
+    return ApplyClothingNotice(m_players, data, size);
+}
+
+bool CGameApp::SetPlayerMember(const void* data, size_t size)
+{
+    return ApplyMembershipNotice(m_players, data, size);
 }
 
 CGameNotifyHandler* CGameApp::GetNotifyHandler()
@@ -212,7 +281,9 @@ void CGameApp::StandUpAndClose()
 {
     if (CGameConnection* connection = GetConnection())
         connection->StandUp(GetUserId(), GetChairNo());
-    // The table pane's reset comes with the table pane.
+    if (auto* frame = dynamic_cast<CGameFrameWnd*>(m_pMainWnd))
+        if (CGameTableView* table = frame->GetTableView())
+            table->ResetTable();
     CloseConnection();
 }
 
@@ -267,6 +338,7 @@ BOOL CGameApp::StartCommThread()
         m_commStartup.ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     ResetEvent(m_commStartup.ready);
     m_commStartup.waitingWindow = nullptr;
+    m_commStartup.relayWindow = nullptr;
     auto* thread = new CGameCommThread(&m_commStartup);
     HANDLE handle = nullptr;
     if (m_commStartup.ready && thread->CreateThread()) {
@@ -284,7 +356,7 @@ BOOL CGameApp::StartCommThread()
     }
     if (handle)
         CloseHandle(handle);
-    if (!m_commThread || !m_commStartup.waitingWindow) {
+    if (!m_commThread || !m_commStartup.waitingWindow || !m_commStartup.relayWindow) {
         if (m_commThread)
             StopCommThread();
         LogWrite("Communication thread not started");
@@ -299,19 +371,21 @@ void CGameApp::StopCommThread()
     if (!m_commThread)
         return;
     HANDLE handle = nullptr;
-    DuplicateHandle(GetCurrentProcess(), m_commThread->m_hThread, GetCurrentProcess(), &handle,
-                    SYNCHRONIZE | THREAD_TERMINATE, FALSE, 0);
-    ::PostThreadMessageA(m_commThreadId, WM_COMM_QUIT, 0, 0);
-    if (handle && WaitForSingleObject(handle, kCommThreadStopMs) == WAIT_TIMEOUT) {
-        LogWrite("Communication thread did not end; terminated");
-        TerminateThread(handle, 1);
-        delete m_commThread;
-    }
+    DuplicateHandle(GetCurrentProcess(), m_commThread->m_hThread, GetCurrentProcess(), &handle, SYNCHRONIZE, FALSE,
+                    0);
+    // Through its window, so that a modal loop on the thread does not lose it.
+    if (!m_commStartup.relayWindow || !::PostMessageA(m_commStartup.relayWindow, WM_COMM_QUIT, 0, 0))
+        ::PostThreadMessageA(m_commThreadId, WM_COMM_QUIT, 0, 0);
+    // A thread that does not end is left to end with the process: terminating it
+    // could leave the log's or the heap's lock held for good.
+    if (handle && WaitForSingleObject(handle, kCommThreadStopMs) == WAIT_TIMEOUT)
+        LogWrite("Communication thread did not end in time");
     if (handle)
         CloseHandle(handle);
     m_commThread = nullptr;
     m_commThreadId = 0;
     m_commStartup.waitingWindow = nullptr;
+    m_commStartup.relayWindow = nullptr;
 }
 
 BOOL CGameApp::ConnectGameServer()
@@ -328,7 +402,7 @@ BOOL CGameApp::ConnectGameServer()
         FailStartup(kTextServerUnreachable);
         return FALSE;
     }
-    connection->SetNotifyThread(m_commThreadId);
+    connection->SetNotifyWindow(reinterpret_cast<NotifyWindow>(m_commStartup.relayWindow));
     int proxyFailed = 0;
     LogWrite("Connecting to %s:%d", m_launch.serverAddress, int(m_launch.port));
     if (!connection->Connect(m_launch.serverAddress, m_launch.serverAddress, m_launch.port, &proxyFailed)) {
@@ -377,16 +451,11 @@ void CGameApp::ShowWaitingText(const char* text, BOOL show)
 
 void CGameApp::ShowWaitingTextFor(const char* text, int seconds)
 {
-    if (!m_commThread)
+    if (!m_commThread || !m_commStartup.relayWindow)
         return;
-    char* copy = nullptr;
-    if (text) {
-        const size_t length = std::strlen(text);
-        copy = new char[length + 2]();
-        std::memcpy(copy, text, length);
-    }
-    if (!::PostThreadMessageA(m_commThreadId, WM_COMM_WAITING_TEXT, reinterpret_cast<WPARAM>(copy), seconds))
-        delete[] copy;
+    const WPARAM copy = CGameCommThread::MakeWaitingText(text);
+    if (!::PostMessageA(m_commStartup.relayWindow, WM_COMM_WAITING_TEXT, copy, seconds))
+        CGameCommThread::FreeWaitingText(copy);
 }
 
 HWND CGameApp::GetHallWindow() const
@@ -397,8 +466,8 @@ HWND CGameApp::GetHallWindow() const
 void CGameApp::AnnounceMainWindow(CWnd* frame)
 {
     HWND window = frame ? frame->GetSafeHwnd() : nullptr;
-    if (m_commThread)
-        ::PostThreadMessageA(m_commThreadId, WM_COMM_SET_TARGET, reinterpret_cast<WPARAM>(window), 0);
+    if (m_commThread && m_commStartup.relayWindow)
+        ::PostMessageA(m_commStartup.relayWindow, WM_COMM_SET_TARGET, reinterpret_cast<WPARAM>(window), 0);
     HWND hall = GetHallWindow();
     if (hall && IsWindow(hall)) {
         DWORD_PTR result = 0;
@@ -678,7 +747,13 @@ void CGameApp::SetPlayerSeated(int32_t seated)
 // The panes come in later steps; until then nothing answers these.
 void CGameApp::InitStartTimeout() {}
 void CGameApp::DisarmStartTimeout() {}
-void CGameApp::ShowChatLine(const char*) {}
+void CGameApp::ShowChatLine(const char* line)
+{
+    auto* frame = dynamic_cast<CGameFrameWnd*>(m_pMainWnd);
+    CGameChatView* chat = frame ? frame->GetChatView() : nullptr;
+    if (chat && chat->GetSafeHwnd() && line)
+        AppendChatLine(chat->GetSafeHwnd(), line);
+}
 
 void CGameApp::SetActivityEnabled(int32_t enabled)
 {

@@ -21,8 +21,10 @@
 #include "framework/DialogHost.h"
 #include "framework/HallCopyData.h"
 #include "framework/HallLaunchLine.h"
+#include "framework/CPortraitImages.h"
 #include "framework/HallPlayerTable.h"
 #include "framework/HallSignRequests.h"
+#include "framework/IGameAppOps.h"
 #include "platform/CWinApp.h"
 #include "transport/GameConnectionHost.h"
 
@@ -42,7 +44,7 @@ inline constexpr char kTextServerUnreachable[] = "无法连接游戏服务器，
 constexpr UINT WM_HALL_ANNOUNCE_FRAME = WM_USER + 36101;
 constexpr UINT WM_HALL_SIGN_REQUEST = WM_USER + 36108;
 
-class CGameApp : public CWinApp, public IGameConnectionHost, public IDialogHost {
+class CGameApp : public CWinApp, public IGameConnectionHost, public IDialogHost, public IGameAppOps {
 public:
     // The failure text of a failed start-up stays this long on screen.
     static constexpr DWORD kFailureTextMs = 3000;
@@ -57,13 +59,13 @@ public:
     int ExitFramework();
 
     // The framework's virtual operations, in their fixed order.
-    virtual int IsGamePlaying();
+    int IsGamePlaying() override;
     virtual CGameNotifyHandler* GetNotifyHandler();
     virtual CSkinSettings* GetSkinSettings();
     virtual CGameConnection* GetConnection();
     int32_t GetOptionalObject() const override;
     uint8_t* GetExtraEnterData(size_t& size) override;
-    virtual void PlaySound(int soundId, int flag);
+    void PlaySound(int soundId, int flag) override;
     virtual int GetReservedObject();
     virtual void RelaunchSelf();
     virtual void StartHall();
@@ -78,11 +80,11 @@ public:
     BOOL StartCommThread();
     void StopCommThread();
     BOOL ConnectGameServer();
-    void CloseConnection();
+    void CloseConnection() override;
 
     // The communication thread's waiting dialog: a null text or show FALSE hides
     // it; seconds 0 keeps it until hidden.
-    void ShowWaitingText(const char* text, BOOL show);
+    void ShowWaitingText(const char* text, BOOL show) override;
     void ShowWaitingTextFor(const char* text, int seconds);
 
     void SetRelaunchOnExit(BOOL relaunch) { m_relaunchOnExit = relaunch ? 1 : 0; }
@@ -120,9 +122,28 @@ public:
     int32_t GetServerPort() const { return m_launch.port; }
     HWND GetHallWindow() const;
     const std::string& GetGameCode() const { return m_gameCode; }
-    HallPlayerTable& Players() { return m_players; }
+    HallPlayerTable& Players() override { return m_players; }
     const HallPlayerTable& Players() const { return m_players; }
     CHallSignRequests& HallSignRequests() { return m_signRequests; }
+
+    // The hall's enter data (kind 1): stored, and true when the user's own record
+    // sits at the launch line's seat, so that the frame enters the table.
+    virtual BOOL StoreEnterGameData(const void* data, size_t size);
+
+    // IGameAppOps
+    IGameFrameOps* GetFrameOps() override;
+    void LoadPortrait(int portrait) override;
+    void LoadChairPortraits() override;
+    void SetPlayerAmount(const void* data, size_t size) override;
+    void SetPlayerAmountAlt(const void* data, size_t size) override;
+    void AddPlayerScore(const void* data, size_t size) override;
+    void AfterAmountUpdate(const void* data, size_t size) override;
+    bool SetPlayerClothing(const void* data, size_t size) override;
+    bool SetPlayerMember(const void* data, size_t size) override;
+    // The portraits' two image lists, made at the first portrait.
+    CPortraitImages& PortraitImages() { return m_portraits; }
+    // The communication thread's waiting dialog, or null while the thread does not run.
+    HWND GetWaitingWindow() const { return m_commStartup.waitingWindow; }
 
     // IGameConnectionHost
     int32_t GetUserId() const override;
@@ -203,6 +224,7 @@ private:
     HCURSOR m_savedCursor = nullptr;
     int m_waitCursorDepth = 0;
     HMODULE m_richEdit = nullptr;
+    CPortraitImages m_portraits;
 };
 
 // The application object, or null before it is made.

@@ -1,5 +1,8 @@
 #include "framework/CGameCommThread.h"
 
+#include <cstring>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "framework/CWaitingDlg.h"
@@ -59,7 +62,47 @@ void CaptureShown(CWaitingDlg& dialog)
     capture.timer = SetTimer(nullptr, 0, kCaptureCheckMs, CheckBarMoved);
 }
 
+struct WaitingTexts {
+    std::mutex lock;
+    std::set<const char*> blocks;
+};
+
+WaitingTexts& PendingTexts()
+{
+    static WaitingTexts texts;
+    return texts;
+}
+
 }  // namespace
+
+WPARAM CGameCommThread::MakeWaitingText(const char* text)
+{
+    if (!text)
+        return 0;
+    const size_t length = std::strlen(text);
+    char* copy = new char[length + 2]();
+    std::memcpy(copy, text, length);
+    WaitingTexts& texts = PendingTexts();
+    std::lock_guard<std::mutex> guard(texts.lock);
+    texts.blocks.insert(copy);
+    return reinterpret_cast<WPARAM>(copy);
+}
+
+char* CGameCommThread::TakeWaitingText(WPARAM wp)
+{
+    WaitingTexts& texts = PendingTexts();
+    std::lock_guard<std::mutex> guard(texts.lock);
+    const auto found = texts.blocks.find(reinterpret_cast<const char*>(wp));
+    if (found == texts.blocks.end())
+        return nullptr;
+    texts.blocks.erase(found);
+    return reinterpret_cast<char*>(wp);
+}
+
+void CGameCommThread::FreeWaitingText(WPARAM wp)
+{
+    delete[] TakeWaitingText(wp);
+}
 
 CGameCommThread::CGameCommThread(CommThreadStartup* startup) : m_startup(startup) {}
 
@@ -68,6 +111,7 @@ CGameCommThread::~CGameCommThread() = default;
 BOOL CGameCommThread::InitInstance()
 {
     const LPCSTR className = CWnd::RegisterWndClass(0);
+    m_hidden.owner = this;
     bool made = m_hidden.CreateEx(0, className, "", 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                   nullptr, nullptr) != FALSE;
     if (made) {
@@ -78,6 +122,7 @@ BOOL CGameCommThread::InitInstance()
     t_capture.folder = CaptureFolder();
     if (m_startup) {
         m_startup->waitingWindow = made ? m_waiting->GetSafeHwnd() : nullptr;
+        m_startup->relayWindow = made ? m_hidden.GetSafeHwnd() : nullptr;
         SetEvent(m_startup->ready);
         m_startup = nullptr;
     }
@@ -95,23 +140,46 @@ int CGameCommThread::ExitInstance()
     return CWinThread::ExitInstance();
 }
 
+BOOL CGameCommThread::CRelayWnd::OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
+{
+    if (owner && owner->HandleMessage(msg, wp, lp)) {
+        *result = 0;
+        return TRUE;
+    }
+    return CWnd::OnWndMsg(msg, wp, lp, result);
+}
+
 BOOL CGameCommThread::OnThreadMessage(UINT msg, WPARAM wp, LPARAM lp)
 {
+    return HandleMessage(msg, wp, lp) ? TRUE : CWinThread::OnThreadMessage(msg, wp, lp);
+}
+
+BOOL CGameCommThread::HandleMessage(UINT msg, WPARAM wp, LPARAM lp)
+{
     switch (msg) {
-    case WM_COMM_SET_TARGET:
-        m_target = reinterpret_cast<HWND>(wp);
+    case WM_COMM_SET_TARGET: {
+        // Only a window of this program receives the relayed records.
+        DWORD process = 0;
+        HWND target = reinterpret_cast<HWND>(wp);
+        if (target && IsWindow(target))
+            GetWindowThreadProcessId(target, &process);
+        m_target = process == GetCurrentProcessId() ? target : nullptr;
         return TRUE;
+    }
     case WM_COMM_QUIT:
         Quit();
         return TRUE;
-    case WM_COMM_WAITING_TEXT:
-        OnWaitingText(reinterpret_cast<char*>(wp), int(lp));
+    case WM_COMM_WAITING_TEXT: {
+        char* text = wp ? TakeWaitingText(wp) : nullptr;
+        if (wp == 0 || text)
+            OnWaitingText(text, int(lp));
         return TRUE;
+    }
     case WM_SERVER_NOTIFY:
         OnServerNotify(wp, lp);
         return TRUE;
     default:
-        return CWinThread::OnThreadMessage(msg, wp, lp);
+        return FALSE;
     }
 }
 
@@ -132,8 +200,11 @@ void CGameCommThread::OnWaitingText(char* text, int seconds)
 
 void CGameCommThread::OnServerNotify(WPARAM wp, LPARAM lp)
 {
-    auto* context = reinterpret_cast<MessageContext*>(wp);
-    auto* record = reinterpret_cast<MessageRecord*>(lp);
+    MessageContext* context = nullptr;
+    MessageRecord* record = nullptr;
+    // Only what the socket worker posted: another program may post this number too.
+    if (!TakeServerNotify(wp, uintptr_t(lp), context, record))
+        return;
     if (m_target && IsWindow(m_target) &&
         GetWindowMessagePoster().PostToWindow(reinterpret_cast<NotifyWindow>(m_target), context, record))
         return;
