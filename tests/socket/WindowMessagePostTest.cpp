@@ -64,8 +64,10 @@ private:
                     DispatchMessageA(&msg);
                     continue;
                 }
-                auto* context = reinterpret_cast<MessageContext*>(msg.wParam);
-                auto* record = reinterpret_cast<MessageRecord*>(msg.lParam);
+                MessageContext* context = nullptr;
+                MessageRecord* record = nullptr;
+                if (!TakeServerNotify(msg.wParam, uintptr_t(msg.lParam), context, record))
+                    continue;
                 m_received.push_back(Received{msg.hwnd, record->code, DataOf(*record), context->token});
                 FreeServerNotify(context, record);
             }
@@ -136,6 +138,34 @@ TEST(WindowMessagePost, AThreadThatHasGoneCannotTakeThem)
     peer.Notify(323, Text("nobody"));
     EXPECT_TRUE(Request(socket, 1, Text("still working")).ok);
     socket.Close();
+}
+
+TEST(WindowMessagePost, APairIsTakenOnceAndOnlyWhenThisProgramPostedIt)
+{
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue
+    MessageContext foreign{};
+    MessageRecord foreignRecord{};
+    MessageContext* context = nullptr;
+    MessageRecord* record = nullptr;
+    EXPECT_FALSE(TakeServerNotify(uintptr_t(&foreign), uintptr_t(&foreignRecord), context, record));
+    EXPECT_EQ(context, nullptr);
+    EXPECT_EQ(record, nullptr);
+
+    MessageContext* posted = NewMessageContext().release();
+    MessageRecord* postedRecord = NewMessageRecord().release();
+    ASSERT_TRUE(GetWindowMessagePoster().PostToThread(GetCurrentThreadId(), posted, postedRecord));
+    EXPECT_FALSE(TakeServerNotify(uintptr_t(posted), uintptr_t(&foreignRecord), context, record))
+        << "a known context with another record";
+    EXPECT_TRUE(TakeServerNotify(uintptr_t(posted), uintptr_t(postedRecord), context, record));
+    EXPECT_EQ(context, posted);
+    EXPECT_EQ(record, postedRecord);
+    MessageContext* again = nullptr;
+    MessageRecord* againRecord = nullptr;
+    EXPECT_FALSE(TakeServerNotify(uintptr_t(posted), uintptr_t(postedRecord), again, againRecord)) << "taken once";
+    FreeServerNotify(context, record);
+    while (PeekMessageA(&msg, nullptr, WM_SERVER_NOTIFY, WM_SERVER_NOTIFY, PM_REMOVE)) {
+    }
 }
 
 #endif  // _WIN32
