@@ -23,6 +23,19 @@ constexpr UINT kClothingShop = WM_USER + 33519;
 constexpr UINT kMembership = WM_USER + 33520;
 constexpr UINT_PTR kWatchTimer = 1;
 constexpr UINT kWatchMs = 50;
+// The hall to itself: send the enter data to the frame in wParam, once the
+// announcement's send has returned.
+constexpr UINT kSendEnterData = WM_APP + 100;
+// Timers of late signature answers: this plus the request's index.
+constexpr UINT_PTR kSignTimerBase = 1000;
+
+template <size_t N>
+void CopyText(char (&field)[N], const std::string& text)
+{
+    const size_t n = text.size() < N - 1 ? text.size() : N - 1;
+    std::memcpy(field, text.data(), n);
+    field[n] = 0;
+}
 
 std::string ExeDir()
 {
@@ -158,7 +171,8 @@ bool ParseHallOptions(int argc, char** argv, HallOptions& options, std::string& 
             options.proxy = value;
         else if (option == "--press") {
             options.press = value;
-            ok = options.press == "yes" || options.press == "no";
+            ok = options.press == "yes" || options.press == "no" || options.press == "ok" ||
+                 options.press == "cancel";
         } else if (option == "--close-on-announce") {
             int32_t n = 0;
             ok = ReadInt(value, 0, 100, n);
@@ -167,7 +181,29 @@ bool ParseHallOptions(int argc, char** argv, HallOptions& options, std::string& 
             int32_t n = 0;
             ok = ReadInt(value, 0, 100, n);
             options.announces = n;
-        } else if (option == "--timeout-ms") {
+        } else if (option == "--enter-data") {
+            int32_t n = 0;
+            ok = ReadInt(value, 0, 1, n);
+            options.enterData = n != 0;
+        } else if (option == "--others")
+            ok = ReadInt(value, 0, 7, options.others);
+        else if (option == "--notice-host")
+            options.noticeHost = value;
+        else if (option == "--notice-seconds")
+            ok = ReadInt(value, INT32_MIN, INT32_MAX, options.noticeSeconds);
+        else if (option == "--room-type")
+            ok = ReadInt(value, INT32_MIN, INT32_MAX, options.roomType);
+        else if (option == "--room-options")
+            ok = ReadInt(value, INT32_MIN, INT32_MAX, options.roomOptions);
+        else if (option == "--sign")
+            options.signText = value;
+        else if (option == "--sign-delay-ms") {
+            int32_t n = 0;
+            ok = ReadInt(value, 0, 600000, n);
+            options.signDelayMs = n;
+        } else if (option == "--sign-user")
+            ok = ReadInt(value, INT32_MIN, INT32_MAX, options.signUser);
+        else if (option == "--timeout-ms") {
             int32_t n = 0;
             ok = ReadInt(value, 1, 3600000, n);
             options.timeoutMs = n;
@@ -221,12 +257,10 @@ int CTestHall::Run()
         std::fprintf(stderr, "testhall: cannot write %s\n", m_options.logPath.c_str());
         return kHallNotStarted;
     }
-    uint8_t key[kTransportKeyBytes];
-    if (!LoadTransportKeyFile((m_exeDir + kHallKeyFileName).c_str(), key)) {
+    if (!m_cipher.LoadKeyFile((m_exeDir + kHallKeyFileName).c_str())) {
         Log("hall: no hall key in %s", kHallKeyFileName);
         return kHallNotStarted;
     }
-    SecureZeroMemory(key, sizeof(key));
     Log("hall: hall key read");
     if (!WriteHallFiles() || !CreateHallWindow() || !StartClient())
         return kHallNotStarted;
@@ -398,6 +432,21 @@ LRESULT CTestHall::OnMessage(HWND window, UINT message, WPARAM wp, LPARAM lp)
         return 0;
     case kSignRequest:
         Log("message sign-request window=%d token=%u", int(wp), unsigned(lp));
+        OnSignRequest(reinterpret_cast<HWND>(wp), uint32_t(lp));
+        return 0;
+    case kSendEnterData: {
+        const std::vector<uint8_t> data = BuildEnterData();
+        SendRecord(reinterpret_cast<HWND>(wp), kHallCopyDataEnterData, data.data(), data.size());
+        return 0;
+    }
+    case kCueLookerArrived:
+    case kCueQuitNotice:
+    case kCuePlayerDetails:
+    case kCueGameData:
+    case kCueDestroyWindow:
+    case kCueCloseFrame:
+    case kCueQuitOtherTable:
+        OnCue(message, wp, lp);
         return 0;
     case kClothingShop:
         Log("message clothing-shop user=%d", int(wp));
@@ -408,6 +457,10 @@ LRESULT CTestHall::OnMessage(HWND window, UINT message, WPARAM wp, LPARAM lp)
     case WM_TIMER:
         if (wp == kWatchTimer)
             WatchClientWindows();
+        else if (wp >= kSignTimerBase && wp < kSignTimerBase + m_signRequests.size()) {
+            KillTimer(window, wp);
+            AnswerSign(size_t(wp - kSignTimerBase));
+        }
         return 0;
     default:
         if (message >= WM_USER && message < 0xC000)
@@ -436,9 +489,162 @@ void CTestHall::OnAnnounce(HWND frame, LPARAM table)
     Log("announce frame=%d table=%d pid=%lu count=%d", int(reinterpret_cast<intptr_t>(frame)), int(table), process,
         m_announceCount);
     TrackProcess(process);
+    m_frame = frame;
+    if (m_options.enterData)
+        PostMessageA(m_window, kSendEnterData, reinterpret_cast<WPARAM>(frame), 0);
     if (m_announceCount == m_options.closeOnAnnounce) {
         Log("hall: closing frame=%d", int(reinterpret_cast<intptr_t>(frame)));
         PostMessageA(frame, WM_CLOSE, 0, 0);
+    }
+}
+
+PlayerRecord CTestHall::MakePlayer(int32_t userId, int32_t chair, int32_t lookerOn, const char* namePrefix) const
+{
+    PlayerRecord record;
+    std::memset(&record, 0, sizeof(record));
+    record.userId = userId;
+    CopyText(record.name, namePrefix + std::to_string(userId));
+    record.portrait = 1;
+    record.silver = 10000 + userId;
+    record.level = 1;
+    record.score = 100 + chair;
+    record.tableNumber = m_options.table;
+    record.chair = chair;
+    record.lookerOn = lookerOn;
+    return record;
+}
+
+std::vector<uint8_t> CTestHall::BuildEnterData() const
+{
+    RoomInfoBlock room;
+    std::memset(&room, 0, sizeof(room));
+    room.noticeFileKey = m_options.noticeKey;
+    room.roomOptions = m_options.roomOptions;
+    CopyText(room.roomName, "测试房间");
+    CopyText(room.noticeHost, m_options.noticeHost);
+    CopyText(room.placeName, "一号场");
+    room.noticeRefreshSeconds = m_options.noticeSeconds;
+    room.roomType = m_options.roomType;
+    HallTableBlock table;
+    std::memset(&table, 0, sizeof(table));
+    table.tableNumber = m_options.table;
+    std::vector<PlayerRecord> chairs;
+    std::vector<PlayerRecord> others;
+    if (m_options.lookerOn)
+        others.push_back(MakePlayer(m_options.userId, m_options.chair, 1, "看客"));
+    else
+        chairs.push_back(MakePlayer(m_options.userId, m_options.chair, 0, "玩家"));
+    for (int32_t chair = 0, added = 0; chair < 4 && added < m_options.others; ++chair) {
+        if (chair == m_options.chair && !m_options.lookerOn)
+            continue;
+        chairs.push_back(MakePlayer(2001 + chair, chair, 0, "对手"));
+        ++added;
+    }
+    table.chairRecordCount = int32_t(chairs.size());
+    table.otherRecordCount = int32_t(others.size());
+    std::vector<uint8_t> data(EnterDataSize(table.chairRecordCount, table.otherRecordCount, 0), 0);
+    uint8_t* p = data.data();
+    std::memcpy(p, &room, sizeof(room));
+    std::memcpy(p + sizeof(room), &table, sizeof(table));
+    size_t offset = kEnterDataRecordsOffset;
+    for (const std::vector<PlayerRecord>* list : {&chairs, &others})
+        for (const PlayerRecord& record : *list) {
+            std::memcpy(p + offset, &record, sizeof(record));
+            offset += sizeof(record);
+        }
+    return data;
+}
+
+void CTestHall::SendRecord(HWND target, uint32_t kind, const void* record, size_t size)
+{
+    std::vector<uint8_t> payload = m_cipher.EncipherRecord(record, size);
+    COPYDATASTRUCT data = {};
+    data.dwData = kind;
+    data.cbData = DWORD(payload.size());
+    data.lpData = payload.data();
+    DWORD_PTR answer = 0;
+    const LRESULT sent = SendMessageTimeoutA(target, WM_COPYDATA, reinterpret_cast<WPARAM>(m_window),
+                                             reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 5000, &answer);
+    Log("copydata sent kind=%u size=%u plain=%u to=%d %s", unsigned(kind), unsigned(payload.size()),
+        unsigned(size), int(reinterpret_cast<intptr_t>(target)), sent ? "delivered" : "not delivered");
+}
+
+void CTestHall::OnSignRequest(HWND window, uint32_t token)
+{
+    if (m_options.signText.empty())
+        return;
+    m_signRequests.push_back(SignRequest{window, token, false});
+    const size_t index = m_signRequests.size() - 1;
+    if (m_options.signDelayMs > 0)
+        SetTimer(m_window, kSignTimerBase + index, UINT(m_options.signDelayMs), nullptr);
+    else
+        AnswerSign(index);
+}
+
+void CTestHall::AnswerSign(size_t index)
+{
+    if (index >= m_signRequests.size() || m_signRequests[index].answered)
+        return;
+    SignRequest& request = m_signRequests[index];
+    request.answered = true;
+    HallSignAnswer answer;
+    std::memset(&answer, 0, sizeof(answer));
+    answer.userId = m_options.signUser ? m_options.signUser : m_options.userId;
+    CopyText(answer.sign, m_options.signText);
+    answer.token = request.token;
+    Log("sign answer token=%u user=%d", unsigned(request.token), int(answer.userId));
+    SendRecord(request.window, kHallCopyDataSignAnswer, &answer, sizeof(answer));
+}
+
+void CTestHall::OnCue(UINT message, WPARAM wp, LPARAM lp)
+{
+    if (message == kCueDestroyWindow) {
+        Log("cue: the hall's window goes away");
+        HWND window = m_window;
+        m_window = nullptr;
+        DestroyWindow(window);
+        return;
+    }
+    if (!m_frame || !IsWindow(m_frame)) {
+        Log("cue %u: no frame", message - WM_APP);
+        return;
+    }
+    switch (message) {
+    case kCueLookerArrived: {
+        const PlayerRecord record = MakePlayer(int32_t(lp), -1, 1, "看客");
+        Log("cue: looker-on %d arrives", int(lp));
+        SendRecord(m_frame, kHallCopyDataLookerArrived, &record, sizeof(record));
+        break;
+    }
+    case kCueQuitNotice:
+    case kCueQuitOtherTable: {
+        HallQuitNotice notice;
+        notice.hallWindow = int32_t(reinterpret_cast<intptr_t>(m_window));
+        notice.userId = int32_t(lp);
+        notice.tableNumber = m_options.table + (message == kCueQuitOtherTable ? 1 : 0);
+        notice.chair = int32_t(wp);
+        Log("cue: user %d of chair %d at table %d quits", int(lp), int(wp), int(notice.tableNumber));
+        SendRecord(m_frame, kHallCopyDataQuitNotice, &notice, sizeof(notice));
+        break;
+    }
+    case kCuePlayerDetails: {
+        const PlayerRecord record = MakePlayer(int32_t(lp), 0, 0, "详情");
+        Log("cue: details of %d", int(lp));
+        SendRecord(m_frame, kHallCopyDataPlayerDetails, &record, sizeof(record));
+        break;
+    }
+    case kCueGameData: {
+        const int32_t words[4] = {1, 2, 3, 4};
+        Log("cue: game data");
+        SendRecord(m_frame, kHallCopyDataGameData, words, sizeof(words));
+        break;
+    }
+    case kCueCloseFrame:
+        Log("cue: closing frame=%d", int(reinterpret_cast<intptr_t>(m_frame)));
+        PostMessageA(m_frame, WM_CLOSE, 0, 0);
+        break;
+    default:
+        break;
     }
 }
 
@@ -471,7 +677,10 @@ void CTestHall::WatchClientWindows()
             Log("window changed pid=%lu %s", m_processId, description.c_str());
         }
         if (!m_pressed && !m_options.press.empty() && ClassOf(window) == "#32770") {
-            const int id = m_options.press == "yes" ? IDYES : IDNO;
+            const int id = m_options.press == "yes"  ? IDYES
+                           : m_options.press == "no" ? IDNO
+                           : m_options.press == "ok" ? IDOK
+                                                     : IDCANCEL;
             HWND button = GetDlgItem(window, id);
             if (button) {
                 m_pressed = true;

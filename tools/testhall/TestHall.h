@@ -13,7 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "framework/HallCopyData.h"
+
 namespace testhall {
+
+// Cues that a test posts to the hall's window (its handle is in the hall's log).
+constexpr UINT kCueLookerArrived = WM_APP + 1;   // lParam: the looker-on's user id (kind 4)
+constexpr UINT kCueQuitNotice = WM_APP + 2;      // wParam: chair, lParam: user id (kind 6, this table)
+constexpr UINT kCuePlayerDetails = WM_APP + 3;   // lParam: user id (kind 7)
+constexpr UINT kCueGameData = WM_APP + 4;        // kind 13
+constexpr UINT kCueDestroyWindow = WM_APP + 5;   // the hall's window goes away
+constexpr UINT kCueCloseFrame = WM_APP + 6;      // WM_CLOSE to the client's frame
+constexpr UINT kCueQuitOtherTable = WM_APP + 7;  // as kCueQuitNotice, for the next table
 
 struct HallOptions {
     std::string logPath;
@@ -35,10 +46,21 @@ struct HallOptions {
     // Hall settings.
     std::string proxy;              // "host:port": the client must go through it
     // What the hall does.
-    std::string press;              // "yes" or "no": the answer to the client's message box
+    std::string press;              // "yes", "no", "ok" or "cancel": the answer to the client's box
     int closeOnAnnounce = 0;        // close the frame that announces itself as the Nth (0: never)
     int announces = 0;              // the client's frames that must announce before the hall ends
     int timeoutMs = 60000;
+    // The hall's side of a stay at the table.
+    bool enterData = false;         // answer the announcement with the enter data (kind 1)
+    int32_t others = 0;             // other players seated at the table (chairs other than the user's)
+    std::string noticeHost;         // the room block's notice host
+    int32_t noticeSeconds = 0;      // the room block's notice refresh period
+    int32_t noticeKey = 5;
+    int32_t roomType = 0;
+    int32_t roomOptions = 0;
+    std::string signText;           // answer signature requests with this text (empty: no answer)
+    int signDelayMs = 0;
+    int32_t signUser = 0;           // the answer's user id; 0: the hall's user
 };
 
 // Exit statuses.
@@ -69,6 +91,14 @@ private:
     bool StartClient();
     void OnCopyData(HWND sender, const COPYDATASTRUCT& data);
     void OnAnnounce(HWND frame, LPARAM table);
+    // The enter data of the scenario, plain.
+    std::vector<uint8_t> BuildEnterData() const;
+    // An enciphered record to the client's frame (or another window of it).
+    void SendRecord(HWND target, uint32_t kind, const void* record, size_t size);
+    PlayerRecord MakePlayer(int32_t userId, int32_t chair, int32_t lookerOn, const char* namePrefix) const;
+    void OnSignRequest(HWND window, uint32_t token);
+    void AnswerSign(size_t index);
+    void OnCue(UINT message, WPARAM wp, LPARAM lp);
     // Logs the client's visible top-level windows that are new or changed, and
     // answers a message box when asked to.
     void WatchClientWindows();
@@ -85,6 +115,14 @@ private:
     bool m_pressed = false;
     std::vector<std::string> m_seen;  // the windows' descriptions last logged, by handle
     std::vector<HWND> m_seenWindows;
+    CHallCopyDataCipher m_cipher;
+    HWND m_frame = nullptr;         // the last frame that announced itself
+    struct SignRequest {
+        HWND window;
+        uint32_t token;
+        bool answered;
+    };
+    std::vector<SignRequest> m_signRequests;
 };
 
 // Run with an empty command line, the test hall is the hall program that the

@@ -94,6 +94,7 @@ struct CTestGameServer::Client : IFrameReceiverSink {
     bool dead = false;
     CFrameReceiver receiver;
     std::atomic<int32_t> serials{0};
+    int32_t notifications = 0;  // the server's own messages, numbered from 1
 };
 
 CTestGameServer::CTestGameServer(const uint8_t (&key)[kTransportKeyBytes])
@@ -173,6 +174,7 @@ void CTestGameServer::Run()
         for (int i = 2; i < count; ++i)
             if (items[i].ready && !m_clients[std::size_t(i - 2)]->dead)
                 Read(*m_clients[std::size_t(i - 2)]);
+        RunCues();
         DropDeadClients();
         if (items[1].ready)
             Accept();
@@ -311,7 +313,68 @@ void CTestGameServer::HandleRequest(Client& client, ServerRequest request)
         SendReply(client, request.sequence, answer);
 }
 
+bool CTestGameServer::PushNotification(int client, int32_t code, const Bytes& data)
+{
+    if (m_service.Listener() == kInvalidSocket || m_service.Stopping())
+        return false;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        Cue cue;
+        cue.client = client;
+        cue.code = code;
+        cue.data = data;
+        m_cues.push_back(std::move(cue));
+    }
+    m_service.Wake();
+    return true;
+}
+
+bool CTestGameServer::DropClient(int client)
+{
+    if (m_service.Listener() == kInvalidSocket || m_service.Stopping())
+        return false;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        Cue cue;
+        cue.client = client;
+        cue.drop = true;
+        m_cues.push_back(std::move(cue));
+    }
+    m_service.Wake();
+    return true;
+}
+
+void CTestGameServer::RunCues()
+{
+    std::vector<Cue> cues;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        cues.swap(m_cues);
+    }
+    for (const Cue& cue : cues) {
+        for (const auto& client : m_clients) {
+            if (client->id != cue.client || client->dead)
+                continue;
+            if (cue.drop)
+                client->dead = true;  // its socket closes with it
+            else
+                SendNotification(*client, cue.code, cue.data);
+        }
+    }
+}
+
+void CTestGameServer::SendNotification(Client& client, int32_t code, const Bytes& data)
+{
+    ServerAnswer notice = ServerAnswer::Reply(code, data);
+    SendFrames(client, kChunkKindMessage, ++client.notifications, notice);
+}
+
 void CTestGameServer::SendReply(Client& client, int32_t sequence, const ServerAnswer& answer)
+{
+    SendFrames(client, kChunkKindReply, sequence, answer);
+}
+
+void CTestGameServer::SendFrames(Client& client, int32_t kind, int32_t sequence, const ServerAnswer& answer)
 {
     MessageRecord record;
     record.code = answer.code;
@@ -323,7 +386,7 @@ void CTestGameServer::SendReply(Client& client, int32_t sequence, const ServerAn
         return;
     }
     MessageFrameOptions options;
-    options.kind = kChunkKindReply;
+    options.kind = kind;
     options.sequence = sequence;
     options.withCrc = true;
     // The reply's frames go out together, as the client sends its own.

@@ -61,6 +61,12 @@ public:
     // Called on the server's thread with each well-formed request.
     void SetRequestHandler(std::function<void(const ServerRequest&)> handler);
 
+    // Cues, carried out on the server's thread: a notification (a message of the
+    // server's own, answered by nobody) to a client, and a client dropped. False
+    // when the server does not run.
+    bool PushNotification(int client, int32_t code, const Bytes& data);
+    bool DropClient(int client);
+
     // Observations; the waits are bounded.
     bool WaitForClients(int count, int timeoutMs);
     bool WaitForRequests(std::size_t count, int timeoutMs);
@@ -82,7 +88,11 @@ private:
     // The size and wait flag of a framework request; empty when they are right.
     std::string CheckRequest(const ServerRequest& request) const;
     void SendReply(Client& client, int32_t sequence, const ServerAnswer& answer);
+    void SendFrames(Client& client, int32_t kind, int32_t sequence, const ServerAnswer& answer);
     void Fail(Client* client, const std::string& text);
+    // The cues queued by other threads.
+    void RunCues();
+    void SendNotification(Client& client, int32_t code, const Bytes& data);
     void DropDeadClients();
 
     uint8_t m_key[kTransportKeyBytes] = {};
@@ -106,6 +116,13 @@ private:
     std::vector<std::string> m_failures;
     int m_clientCount = 0;
     KeepAliveRecord m_lastKeepAlive{};
+    struct Cue {
+        int client = 0;
+        bool drop = false;
+        int32_t code = 0;
+        Bytes data;
+    };
+    std::vector<Cue> m_cues;
     int m_keepAlives = 0;
 };
 
