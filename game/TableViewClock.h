@@ -4,7 +4,7 @@
 // opened from a timer from starting the automatic play again while its loop
 // runs. Platform-neutral; the table view carries out what these decide.
 
-constexpr int kOwnPosition = 3;
+#include "game/CardSlot.h"  // kOwnPosition
 
 struct SeatClockTickInput {
     bool running = false;
