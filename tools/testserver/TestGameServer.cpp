@@ -153,6 +153,12 @@ void CTestGameServer::SetRequestHandler(std::function<void(const ServerRequest&)
     m_onRequest = std::move(handler);
 }
 
+void CTestGameServer::SetAnswerHandler(std::function<bool(const ServerRequest&, ServerAnswer&)> handler)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_onAnswer = std::move(handler);
+}
+
 void CTestGameServer::Run()
 {
     while (!m_service.Stopping()) {
@@ -292,6 +298,7 @@ void CTestGameServer::HandleRequest(Client& client, ServerRequest request)
         return;
     }
     std::function<void(const ServerRequest&)> onRequest;
+    std::function<bool(const ServerRequest&, ServerAnswer&)> onAnswer;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         ++m_requestCount;
@@ -302,13 +309,17 @@ void CTestGameServer::HandleRequest(Client& client, ServerRequest request)
             ++m_keepAlives;
         }
         onRequest = m_onRequest;
+        onAnswer = m_onAnswer;
     }
     m_changed.notify_all();
     if (onRequest)
         onRequest(request);
+    // The answer handler sees the requests nobody waits for too.
+    ServerAnswer answer;
+    if (!onAnswer || !onAnswer(request, answer))
+        answer = m_answers.For(request.code);
     if (!request.needReply)
         return;
-    const ServerAnswer answer = m_answers.For(request.code);
     if (!answer.silent)
         SendReply(client, request.sequence, answer);
 }

@@ -60,6 +60,9 @@ public:
     void SetFailureHandler(std::function<void(const std::string&)> handler);
     // Called on the server's thread with each well-formed request.
     void SetRequestHandler(std::function<void(const ServerRequest&)> handler);
+    // Called on the server's thread with each well-formed request before the set
+    // answers: true when it chose the answer (a table that plays the game).
+    void SetAnswerHandler(std::function<bool(const ServerRequest&, ServerAnswer&)> handler);
 
     // Cues, carried out on the server's thread: a notification (a message of the
     // server's own, answered by nobody) to a client, and a client dropped. False
@@ -110,6 +113,7 @@ private:
     std::condition_variable m_changed;
     std::function<void(const std::string&)> m_onFailure;
     std::function<void(const ServerRequest&)> m_onRequest;
+    std::function<bool(const ServerRequest&, ServerAnswer&)> m_onAnswer;
     std::vector<ServerRequest> m_requests;
     std::size_t m_requestCount = 0;
     bool m_keepRequests = true;

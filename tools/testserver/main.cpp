@@ -3,6 +3,18 @@
 //   testserver --key FILE [--port N] [--version MAJOR.MINOR|none]
 //              [--answer CODE=REPLY[,WORD...] | CODE=text:TEXT | CODE=silent]...
 //              [--activity-enabled N] [--activity-ids ID,ID,...] [--activity-text TEXT]
+//              [--table PLAYERS [--turn-ms N] [--hands N] [--deck FILE] [--settings FILE]
+//               [--refuse CODE]... [--throwing-chair N] [--quit-chair N] [--agree-quit 0|1]
+//               [--looker-on USERID]]
+//
+// With --table the server plays the game at one table: PLAYERS real clients on
+// the chairs they enter, automatic players on the others. --turn-ms is a
+// client's time for each turn before the server acts for it; --deck the rules'
+// test-deal file (a fixed deck); --settings the rules' server settings file (the
+// clocks the records carry); --refuse a request code always refused;
+// --throwing-chair an automatic chair that leads with throws the rules may force
+// down; --quit-chair an automatic chair that asks to quit; --looker-on a user id
+// that asks every player to watch.
 //
 // The key file holds the transport key as 32 hex digits. The server prints the
 // port it listens on, one line per request, and runs until it is interrupted;
@@ -15,10 +27,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 
+#include "rules/CardGameLogic.h"
+#include "rules/ServerSettings.h"
 #include "tools/testserver/TestGameServer.h"
+#include "tools/testserver/TestTable.h"
 #include "transport/TransportKey.h"
 
 namespace {
@@ -36,7 +52,10 @@ int Usage(const char* problem)
     std::fprintf(stderr,
                  "usage: testserver --key FILE [--port N] [--version MAJOR.MINOR|none]\n"
                  "                  [--answer CODE=REPLY[,WORD...]|CODE=text:TEXT|CODE=silent]...\n"
-                 "                  [--activity-enabled N] [--activity-ids ID,...] [--activity-text TEXT]\n");
+                 "                  [--activity-enabled N] [--activity-ids ID,...] [--activity-text TEXT]\n"
+                 "                  [--table PLAYERS [--turn-ms N] [--hands N] [--deck FILE] [--settings FILE]\n"
+                 "                   [--refuse CODE]... [--throwing-chair N] [--quit-chair N] [--agree-quit 0|1]\n"
+                 "                   [--looker-on USERID]]\n");
     return 2;
 }
 
@@ -69,6 +88,8 @@ int main(int argc, char** argv)
     ActivityListRecord activities;
     std::memset(&activities, 0, sizeof(activities));
     bool activitiesGiven = false;
+    bool withTable = false;
+    testserver::TableOptions table;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (i + 1 >= argc)
@@ -114,6 +135,36 @@ int main(int argc, char** argv)
                 return Usage("activity text too long");
             std::memcpy(activities.text, value, std::strlen(value));
             activitiesGiven = true;
+        } else if (option == "--table") {
+            long players = 0;
+            if (!ParseWord(value, 0, 4, players))
+                return Usage("bad player count");
+            table.players = int(players);
+            withTable = true;
+        } else if (option == "--turn-ms" || option == "--hands" || option == "--throwing-chair" ||
+                   option == "--quit-chair" || option == "--agree-quit" || option == "--looker-on" ||
+                   option == "--refuse") {
+            long word = 0;
+            if (!ParseWord(value, -1, INT32_MAX, word))
+                return Usage(("bad value of " + option).c_str());
+            if (option == "--turn-ms")
+                table.turnMs = int(word);
+            else if (option == "--hands")
+                table.hands = int(word);
+            else if (option == "--throwing-chair")
+                table.throwingChair = int(word);
+            else if (option == "--quit-chair")
+                table.quitChair = int(word);
+            else if (option == "--agree-quit")
+                table.agreeToQuit = word != 0;
+            else if (option == "--looker-on")
+                table.lookerUserId = int32_t(word);
+            else
+                table.refused.insert(int32_t(word));
+        } else if (option == "--deck") {
+            SetTestDealPathForTest(value);
+        } else if (option == "--settings") {
+            SetServerSettingsPathForTest(value);
         } else {
             return Usage(("unknown option " + option).c_str());
         }
@@ -135,10 +186,18 @@ int main(int argc, char** argv)
                     unsigned(request.data.size()), request.needReply ? ", waits" : "");
         std::fflush(stdout);
     });
+    testserver::CTableOutlet outlet(server);
+    std::unique_ptr<testserver::CTestTable> game;
+    if (withTable) {
+        game = std::make_unique<testserver::CTestTable>(table, outlet);
+        testserver::AttachTable(server, *game);
+    }
     if (!server.Start(uint16_t(port))) {
         std::fprintf(stderr, "testserver: cannot listen on 127.0.0.1:%ld\n", port);
         return 1;
     }
+    if (game)
+        game->StartClock();
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     std::printf("testserver: listening on 127.0.0.1:%u\n", unsigned(server.Port()));
@@ -149,6 +208,8 @@ int main(int argc, char** argv)
     while (!failed && !g_interrupted)
         changed.wait_for(guard, std::chrono::milliseconds(200));
     guard.unlock();
+    if (game)
+        game->StopClock();
     server.Stop();
     return failed ? 3 : 0;
 }

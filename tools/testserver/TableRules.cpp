@@ -1,0 +1,20 @@
+#include "tools/testserver/TableRules.h"
+
+#include "rules/RuleFlags.h"
+
+namespace testserver {
+
+// Tractors of pairs from two pairs on, as the client checks them.
+const int CTableRules::kTractorMinLengths[16] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+// Four chairs of two packs, eight in the bottom; the clocks the records carry
+// come from the rules' server settings file.
+CTableRules::CTableRules(int roomId, int tableNumber)
+    : CLevelUpRules(roomId, tableNumber, 1, 4, RuleFlags::kGame, 0, 3, 108, 2, 33, 8, 80, 59, 14, 17,
+                    kTractorMinLengths, 30, 4, 2, 400, 0, 100, 5, 50, 40, 1, 13)
+{
+}
+
+CTableRules::~CTableRules() = default;
+
+}  // namespace testserver
