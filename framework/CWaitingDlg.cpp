@@ -1,6 +1,8 @@
 #include "framework/CWaitingDlg.h"
 
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include "controls/ControlGeometry.h"
@@ -18,6 +20,17 @@ constexpr size_t kMaxHallPayload = 4096;
 // Timers take at most USER_TIMER_MAXIMUM milliseconds.
 constexpr int kMaxHideSeconds = 2000000;
 
+// The blocks made here and not yet freed: any process can post the message, so
+// only a block of this program's own is read and freed.
+std::mutex g_blocksLock;
+std::set<char*> g_blocks;
+
+bool ForgetBlock(char* block)
+{
+    std::lock_guard<std::mutex> guard(g_blocksLock);
+    return g_blocks.erase(block) != 0;
+}
+
 COLORREF ReadColour(const char* key, ColourRef defaultColour, const std::string& ini)
 {
     char text[64] = "";
@@ -32,10 +45,15 @@ char* NewSkinPathBlock(const std::string& path)
     char* block = new char[kSkinPathBlockSize]();
     const size_t n = path.size() < kSkinPathBlockSize - 1 ? path.size() : kSkinPathBlockSize - 1;
     std::memcpy(block, path.data(), n);
+    std::lock_guard<std::mutex> guard(g_blocksLock);
+    g_blocks.insert(block);
     return block;
 }
 
-void FreeSkinPathBlock(char* block) { delete[] block; }
+void FreeSkinPathBlock(char* block)
+{
+    if (block && ForgetBlock(block)) delete[] block;
+}
 
 CWaitingDlg::CWaitingDlg() : CDialog(IDD_WAITING_DIALOG) {}
 
@@ -85,9 +103,13 @@ void CWaitingDlg::DeleteBackground()
 
 void CWaitingDlg::OnSkinPath(char* block)
 {
+    if (block && !ForgetBlock(block)) {
+        LogWrite("waiting dialog: a skin path block it did not make was ignored");
+        return;
+    }
     if (block) {
         m_skinIniPath.assign(block, ::strnlen(block, kSkinPathBlockSize));
-        FreeSkinPathBlock(block);
+        delete[] block;
     } else {
         m_skinIniPath.clear();
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 
 #include "framework/CWaitingDlg.h"
@@ -106,6 +107,22 @@ TEST_F(WaitingDlg, TakesTheChosenSkinAtStartAndEachNewSkinLater)
     std::memset(full, 'a', kSkinPathBlockSize);
     dialog.SendMessage(WM_WAITING_SKIN_PATH, reinterpret_cast<WPARAM>(full));
     EXPECT_EQ(dialog.GetSkinIniPath(), std::string(kSkinPathBlockSize, 'a'));
+}
+
+TEST_F(WaitingDlg, ABlockItDidNotMakeIsNeitherReadNorFreed)
+{
+    host.skinPath = WriteSkin("plain.ini", "[CommColors]\r\n");
+    ASSERT_TRUE(dialog.Create(&parent));
+    // Another program can post the message with any value.
+    char* foreign = new char[kSkinPathBlockSize]();
+    std::strcpy(foreign, "C:\\elsewhere\\skin.ini");
+    dialog.SendMessage(WM_WAITING_SKIN_PATH, reinterpret_cast<WPARAM>(foreign));
+    const bool taken = dialog.GetSkinIniPath() == foreign;
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(dialog.GetSkinIniPath(), host.skinPath);
+    if (!taken) delete[] foreign;
+    ChangeSkin(host.skinPath);
+    EXPECT_EQ(dialog.GetSkinIniPath(), host.skinPath);
 }
 
 TEST_F(WaitingDlg, WithoutAPictureTheBackgroundIsButtonFace)
