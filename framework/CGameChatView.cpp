@@ -17,6 +17,17 @@ namespace {
 
 constexpr size_t kHistoryLineChars = 1024;
 
+// The text being sent by SendChatText on this thread.
+thread_local const char* t_chatText = nullptr;
+
+// The text in wParam when SendChatText of this thread sent it; null otherwise.
+const char* OwnChatText(WPARAM wp)
+{
+    if (!t_chatText || ::InSendMessage() || wp != reinterpret_cast<WPARAM>(t_chatText))
+        return nullptr;
+    return t_chatText;
+}
+
 std::string TrimBlanks(const std::string& text)
 {
     const char* blanks = " \t\r\n";
@@ -28,10 +39,20 @@ std::string TrimBlanks(const std::string& text)
 
 }  // namespace
 
+LRESULT SendChatText(HWND chatPane, UINT message, const char* text, LPARAM lp)
+{
+    if (!chatPane || !text)
+        return 0;
+    const char* const previous = t_chatText;
+    t_chatText = text;
+    const LRESULT result = ::SendMessageA(chatPane, message, reinterpret_cast<WPARAM>(text), lp);
+    t_chatText = previous;
+    return result;
+}
+
 void AppendChatLine(HWND chatPane, const char* line)
 {
-    if (chatPane && line)
-        ::SendMessageA(chatPane, WM_CHAT_APPEND_LINE, reinterpret_cast<WPARAM>(line), 0);
+    SendChatText(chatPane, WM_CHAT_APPEND_LINE, line);
 }
 
 CGameChatView::CGameChatView(UINT templateId) : CGameFormView(templateId) {}
@@ -460,7 +481,7 @@ BOOL CGameChatView::OnNotify(WPARAM wp, LPARAM lp, LRESULT* result)
             m_log.GetSel(saved);
             const std::string text = m_log.GetTextRange(link->chrg.cpMin, link->chrg.cpMax);
             m_log.SetSel(saved);
-            SendMessage(WM_CHAT_LINK_CLICKED, reinterpret_cast<WPARAM>(text.c_str()), LPARAM(link->chrg.cpMin));
+            SendChatText(m_hWnd, WM_CHAT_LINK_CLICKED, text.c_str(), LPARAM(link->chrg.cpMin));
             *result = 1;
             return TRUE;
         }
@@ -489,13 +510,13 @@ BOOL CGameChatView::OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
         *result = 0;
         return TRUE;
     case WM_CHAT_APPEND_LINE:
-        if (wp && m_log.m_hWnd)
-            m_log.AppendMarkup(reinterpret_cast<const char*>(wp));
+        if (const char* line = OwnChatText(wp); line && m_log.m_hWnd)
+            m_log.AppendMarkup(line);
         *result = 0;
         return TRUE;
     case WM_CHAT_SET_INPUT:
-        if (wp && m_input.m_hWnd)
-            m_input.SetWindowText(reinterpret_cast<const char*>(wp));
+        if (const char* text = OwnChatText(wp); text && m_input.m_hWnd)
+            m_input.SetWindowText(text);
         *result = 0;
         return TRUE;
     case WM_CHAT_FACE_CHOSEN:
@@ -503,7 +524,7 @@ BOOL CGameChatView::OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
         *result = 0;
         return TRUE;
     case WM_CHAT_LINK_CLICKED:
-        OnLinkClicked(reinterpret_cast<const char*>(wp), long(lp));
+        OnLinkClicked(OwnChatText(wp), long(lp));
         *result = 0;
         return TRUE;
     case WM_ERASEBKGND: {

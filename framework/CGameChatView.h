@@ -27,6 +27,10 @@ constexpr UINT WM_CHAT_LINK_CLICKED = WM_USER + 33208;
 
 // Sends a line to a chat pane's window; nothing without one.
 void AppendChatLine(HWND chatPane, const char* line);
+// Sends WM_CHAT_APPEND_LINE, WM_CHAT_SET_INPUT or WM_CHAT_LINK_CLICKED with a text
+// from this thread: the pane reads only a text sent this way, since any process
+// can post these messages with any value.
+LRESULT SendChatText(HWND chatPane, UINT message, const char* text, LPARAM lp = 0);
 
 // The framework's chat pane: the read-only log (a CRichTextBox bound to control 1005
 // of the game's template), the input line with the history of what was sent, and

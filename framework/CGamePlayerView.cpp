@@ -110,7 +110,7 @@ void CGamePlayerView::TrackMenu(COwnerDrawMenu& popup, POINT p)
 void CGamePlayerView::SendChatInput(const std::string& text)
 {
     HWND chat = GetChatPane();
-    if (chat && !text.empty()) ::SendMessageA(chat, WM_CHAT_SET_INPUT, reinterpret_cast<WPARAM>(text.c_str()), 0);
+    if (chat && !text.empty()) SendChatText(chat, WM_CHAT_SET_INPUT, text.c_str());
 }
 
 void CGamePlayerView::PostShowInHall(int32_t userId)

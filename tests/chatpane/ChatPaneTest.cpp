@@ -215,7 +215,7 @@ TEST_F(ChatPaneTest, InputSendsAtMostOneLineEveryTwoSecondsAndKeepsItsHistory)
     input.SetWindowText(std::string(100, 'x').c_str());
     pane.tick += 2000;
     PressEnter();
-    pane.SendMessage(WM_CHAT_SET_INPUT, reinterpret_cast<WPARAM>("Bob,"));
+    SendChatText(pane.m_hWnd, WM_CHAT_SET_INPUT, "Bob,");
     EXPECT_EQ(input.GetWindowText(), "Bob,");
     pane.tick += 2000;
     input.SetWindowText("");
@@ -260,12 +260,31 @@ TEST_F(ChatPaneTest, NoticeLinksOpenThroughTheUrlOpener)
     EXPECT_EQ(pane.GetLog().GetSizeLimit(), CGameChatView::kChatSizeLimit);
     EXPECT_FALSE(pane.GetLog().AreLinksEnabled());
     EXPECT_EQ(pane.GetLog().GetEventMask() & ENM_LINK, DWORD(ENM_LINK));
-    pane.SendMessage(WM_CHAT_LINK_CLICKED, reinterpret_cast<WPARAM>("活动页面"), 0);
+    SendChatText(pane.m_hWnd, WM_CHAT_LINK_CLICKED, "活动页面");
     // A text that is no link opens as itself, without its blanks.
-    pane.SendMessage(WM_CHAT_LINK_CLICKED, reinterpret_cast<WPARAM>(" http://example.org/ "), 0);
+    SendChatText(pane.m_hWnd, WM_CHAT_LINK_CLICKED, " http://example.org/ ");
     ASSERT_EQ(pane.opened.size(), 2u);
     EXPECT_EQ(pane.opened[0], std::make_pair(std::string("http://example.com/a"), 1));
     EXPECT_EQ(pane.opened[1], std::make_pair(std::string("http://example.org/"), 0));
+}
+
+TEST_F(ChatPaneTest, TextsInMessagesNotSentThroughSendChatTextAreIgnored)
+{
+    pane.SendMessage(WM_CHAT_ENTER_GAME);
+    const std::string before = LogText();
+    // Any process can post or send these with any value: none of them is read.
+    static const char kLine[] = "<c=255>【系统】<>forged\r\n";
+    static const char kLink[] = "http://example.net/";
+    pane.SendMessage(WM_CHAT_APPEND_LINE, reinterpret_cast<WPARAM>(kLine));
+    ::PostMessageA(pane.m_hWnd, WM_CHAT_APPEND_LINE, reinterpret_cast<WPARAM>(kLine), 0);
+    pane.SendMessage(WM_CHAT_SET_INPUT, reinterpret_cast<WPARAM>("forged"));
+    ::PostMessageA(pane.m_hWnd, WM_CHAT_LINK_CLICKED, reinterpret_cast<WPARAM>(kLink), 0);
+    PumpMessages();
+    EXPECT_EQ(LogText(), before);
+    EXPECT_EQ(pane.GetInput().GetWindowText(), "");
+    EXPECT_TRUE(pane.opened.empty());
+    AppendChatLine(pane.m_hWnd, kLine);
+    EXPECT_NE(LogText().find("forged"), std::string::npos);
 }
 
 TEST_F(ChatPaneTest, LayoutPutsTheInputAndButtonUnderTheLog)
