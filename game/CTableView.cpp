@@ -113,8 +113,14 @@ void CTableView::Pause(int milliseconds)
 void CTableView::ShowMessageBox(const std::string& text)
 {
     // Timers keep firing in the box's loop; the automatic play waits for it.
-    ModalGuard::Scope scope(m_modal);
-    if (m_hosts.app) m_hosts.app->ShowMessageBox(text);
+    {
+        ModalGuard::Scope scope(m_modal);
+        if (m_hosts.app) m_hosts.app->ShowMessageBox(text);
+    }
+    if (m_autoPlayPending && !m_modal.InModal()) {
+        m_autoPlayPending = false;
+        AutoPlay();
+    }
 }
 
 void CTableView::ShowChatLine(const char* line)
@@ -564,7 +570,11 @@ void CTableView::OnSeatClockTick()
 void CTableView::AutoPlay()
 {
     // Never inside a box that a timer opened: its loop runs this timer again.
-    if (m_modal.InModal()) return;
+    // The play waits for the box instead.
+    if (m_modal.InModal()) {
+        m_autoPlayPending = true;
+        return;
+    }
     AutoPlayInput in;
     in.lookerOn = IsLookerOn();
     in.gameRuns = m_hosts.app && m_hosts.app->IsGamePlaying();
@@ -856,7 +866,7 @@ void CTableView::LoadSkinResources()
 
 void CTableView::DrawBackground(CDC* dc, const RECT& rect)
 {
-    CGameTableView::DrawBackground(dc, rect);
+    FillBackground(dc, rect);
     DrawTexts(dc->m_hDC);
 }
 
@@ -1516,6 +1526,9 @@ void CTableView::ClearForNextHand(int banker, int level)
         m_state.SetBankerChair(marked);
         m_seats.MarkBanker(m_state);
         m_state.SetBankerChair(saved);
+        // Only the mark: the clock stays off until the next hand.
+        m_seats.SetClockSeconds(0);
+        m_seats.HideClock();
     }
     m_state.SetLevel(std::clamp(level, kMinLevel, kMaxLevel));
     m_state.SetCallCount(0);

@@ -231,5 +231,5 @@ private:
     int m_startCountdown = 0;
     bool m_playerLeft = false;
     bool m_leftChairs[4] = {};
-    bool m_dealing = false;
+    bool m_autoPlayPending = false;
 };

@@ -1,0 +1,490 @@
+// The table view in a real window with recording requests and application:
+// the buttons each phase shows, clicks reaching the right request, a refused
+// play replayed once and the relaunch asked once, timers armed once, the
+// automatic play held back while a box is open, and a screenshot of a paint.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "controls/SkinBitmaps.h"
+#include "game/CGameState.h"
+#include "game/CTableView.h"
+#include "game/TableViewLayout.h"
+#include "platform/CFrameWnd.h"
+#include "rules/RuleFlags.h"
+#include "tests/cardimages/CardImagesSupport.h"
+#include "tests/controls/PngWriter.h"
+
+namespace {
+
+namespace B = TableButton;
+namespace T = TableTimer;
+
+constexpr int kWidth = 1000;
+constexpr int kHeight = 700;
+constexpr COLORREF kTable = RGB(0, 64, 0);
+
+int Card(int suit, int rank, int copy = 0) { return suit * 26 + copy * 13 + rank - 1; }
+
+struct Call {
+    std::string name;
+    std::vector<int> args;
+};
+
+class FakeRequests : public ITableViewRequests {
+public:
+    std::vector<Call> calls;
+    // Each play answer in turn: accepted, or refused with these corrected cards.
+    std::vector<std::vector<int>> playRefusals;
+    bool tableReadWorks = true;
+
+    int Count(const std::string& name) const
+    {
+        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const Call& c) { return c.name == name; }));
+    }
+    const Call* Last(const std::string& name) const
+    {
+        for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+            if (it->name == name) return &*it;
+        return nullptr;
+    }
+    bool CallTrump(int card, int count) override { return Note("call", {card, count}); }
+    bool Bury(std::string&, const int (&cards)[8]) override { return Note("bury", std::vector<int>(cards, cards + 8)); }
+    bool RequestStart(std::string&, bool serverSeats) override { return Note("start", {serverSeats ? 1 : 0}); }
+    bool FinishTrumpCalling() override { return Note("finishCalling", {}); }
+    bool BuryAuto(std::string&, int chair) override { return Note("buryAuto", {chair}); }
+    bool PlayCards(const int (&cards)[kHandListSize], int (&corrected)[kHandListSize], int& nextChair,
+                   bool& leads) override
+    {
+        std::vector<int> list;
+        for (int c : cards)
+            if (c != kNoCard) list.push_back(c);
+        calls.push_back({"play", list});
+        if (!playRefusals.empty()) {
+            const std::vector<int> fix = playRefusals.front();
+            playRefusals.erase(playRefusals.begin());
+            std::fill(std::begin(corrected), std::end(corrected), kNoCard);
+            std::copy(fix.begin(), fix.end(), corrected);
+            return false;
+        }
+        nextChair = 1;
+        leads = false;
+        return true;
+    }
+    bool RequestAutoPlay(int chair) override { return Note("autoPlay", {chair}); }
+    bool AskToWatchCards() override { return Note("askToWatch", {}); }
+    bool RequestTableInfo() override
+    {
+        Note("tableInfo", {});
+        return tableReadWorks;
+    }
+    bool ExchangeWithBottom(std::span<const int> given, std::span<const int> taken, int chair) override
+    {
+        return Note("exchange", {static_cast<int>(given.size()), static_cast<int>(taken.size()), chair});
+    }
+    bool ReportTimeout(int chair) override { return Note("timeout", {chair}); }
+    bool AnswerPresenceCheck() override { return Note("presence", {}); }
+    bool RequestTableAlt(std::string&) override { return Note("tableAlt", {}); }
+
+private:
+    bool Note(const char* name, std::vector<int> args)
+    {
+        calls.push_back({name, std::move(args)});
+        return true;
+    }
+};
+
+class FakeApp : public ITableViewApp {
+public:
+    bool looker = false;
+    bool playing = true;
+    bool relaunched = false;
+    int ownChair = 0;
+    int roomType = 0;
+    std::vector<int> sounds;
+    int relaunchAsked = 0;
+    int connectionClosed = 0;
+    int mainClosed = 0;
+    std::vector<std::string> boxes;
+    std::vector<std::string> chat;
+    std::function<void()> duringBox;
+
+    bool IsLookerOn() const override { return looker; }
+    bool IsSmallScreen() const override { return false; }
+    void PlaySound(int id) override { sounds.push_back(id); }
+    void StopSound() override {}
+    void Pause(int) override {}
+    void ShowMessageBox(const std::string& text) override
+    {
+        boxes.push_back(text);
+        if (duringBox) duringBox();
+    }
+    void ShowChatLine(const char* line) override { chat.emplace_back(line); }
+    int GetOwnChair() const override { return ownChair; }
+    int GetRoomType() const override { return roomType; }
+    bool IsGamePlaying() const override { return playing; }
+    bool IsRelaunched() const override { return relaunched; }
+    bool IsPlayerSeated() const override { return playing && !looker; }
+    bool IsSlideSelection() const override { return true; }
+    void SetRelaunchOnExit() override { ++relaunchAsked; }
+    void CloseConnection() override { ++connectionClosed; }
+    void CloseMainWindow() override { ++mainClosed; }
+    void StandUpAndClose() override {}
+    std::string GetSkinFolder() const override { return SkinFolder(); }
+};
+
+// The state's own chair and size, as the view gives them.
+class StateSurface : public ITableSurface {
+public:
+    int GetOwnChair() const override { return 0; }
+    int GetViewWidth() const override { return kWidth; }
+    int GetViewHeight() const override { return kHeight; }
+};
+
+// The skin's bitmaps straight from the skin folder's files.
+class FolderSkin : public ISkinBitmaps {
+public:
+    HBITMAP GetBitmapRes(LPCSTR name) override
+    {
+        const std::string path = SkinFolder() + "\\" + name + ".bmp";
+        return static_cast<HBITMAP>(::LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    }
+};
+
+class TableViewWin : public testing::Test {
+protected:
+    TableViewWin() : state(&surface), view(state, Hosts()) {}
+    TableViewHosts Hosts()
+    {
+        TableViewHosts h;
+        h.requests = &requests;
+        h.app = &app;
+        return h;
+    }
+    void SetUp() override
+    {
+        SetSkinBitmaps(&skin);
+        ASSERT_TRUE(frame.Create(nullptr, "table", WS_POPUP | WS_CLIPCHILDREN, CRect(0, 0, kWidth, kHeight)));
+        view.m_bAutoDelete = FALSE;
+        ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), &frame, 9));
+        view.OnInitialUpdate();
+        view.SetBackground(nullptr, kTable);
+        TableInfoRecord& r = state.Record();
+        r.level = 1;
+        r.trumpSuit = 3;
+        r.banker = 2;
+        r.thinkSeconds = 20;
+        r.exchangeSeconds = 10;
+        r.burySeconds = 7;
+        r.trumpCallSeconds = 10;
+    }
+    void TearDown() override
+    {
+        view.DestroyWindow();
+        frame.DestroyWindow();
+        SetSkinBitmaps(nullptr);
+    }
+    bool Visible(int id) const { return (::GetWindowLongA(::GetDlgItem(view.m_hWnd, id), GWL_STYLE) & WS_VISIBLE) != 0; }
+    bool Enabled(int id) const { return ::IsWindowEnabled(::GetDlgItem(view.m_hWnd, id)) != 0; }
+    void Click(int id) { ::SendMessageA(view.m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    void Timer(int id) { ::SendMessageA(view.m_hWnd, WM_TIMER, static_cast<WPARAM>(id), 0); }
+    // The own hand face up: the cards given, sorted by the area.
+    void OwnHand(const std::vector<int>& cards)
+    {
+        std::vector<int> list = cards;
+        list.resize(kHandListSize, kNoCard);
+        view.CardArea().SetHand(kOwnPosition, static_cast<int>(cards.size()), list.data());
+        view.CardArea().SetHandFaceDown(kOwnPosition, false);
+    }
+    void Playing()
+    {
+        state.Record().status = TableStatus::kGameRunning | TableStatus::kPlaying;
+    }
+
+    StateSurface surface;
+    CGameState state;
+    FakeRequests requests;
+    FakeApp app;
+    FolderSkin skin;
+    CFrameWnd frame;
+    CTableView view;
+};
+
+TEST_F(TableViewWin, ButtonsShownByPhase)
+{
+    view.OnTableChanged();
+    EXPECT_TRUE(Visible(B::kStart));
+    EXPECT_FALSE(Visible(B::kPlay));
+
+    // Chair 1 exchanged; the chair after it (3 places on) is ours, and we are not the banker.
+    state.Record().status = TableStatus::kGameRunning | TableStatus::kExchange;
+    ExchangeResultRecord ex{};
+    ex.header.chair = 1;
+    ex.givenCount = 0;
+    view.OnExchangeResult(ex);
+    EXPECT_TRUE(Visible(B::kExchange));
+    EXPECT_TRUE(Visible(B::kPass));
+    EXPECT_FALSE(view.Timers().IsArmed(T::kExchangeTimeout));
+
+    // Our own echo only arms the exchange time-out.
+    view.ShowButton(B::kExchange, false);
+    ex.header.chair = 0;
+    view.OnExchangeResult(ex);
+    EXPECT_FALSE(Visible(B::kExchange));
+    EXPECT_EQ(view.Timers().Period(T::kExchangeTimeout), 14000);
+
+    view.OnExchangeFinished();
+    EXPECT_TRUE(Visible(B::kAutoPlayOn));
+    EXPECT_TRUE(view.IsCentreShown());
+}
+
+TEST_F(TableViewWin, ALookerOnGetsOnlyTheWatchButton)
+{
+    app.looker = true;
+    app.playing = false;
+    view.OnTableChanged();
+    EXPECT_FALSE(Visible(B::kStart));
+    ExchangeResultRecord ex{};
+    ex.header.chair = 1;
+    view.OnExchangeResult(ex);
+    EXPECT_FALSE(Visible(B::kExchange));
+    view.OnRefresh();
+    EXPECT_TRUE(Visible(B::kAskToWatch));
+    Click(B::kStart);
+    EXPECT_EQ(requests.Count("start"), 0);
+}
+
+TEST_F(TableViewWin, StartSendsTheReadyRequest)
+{
+    view.OnTableChanged();
+    Click(B::kStart);
+    ASSERT_EQ(requests.Count("start"), 1);
+    EXPECT_EQ(requests.Last("start")->args[0], 0);
+    EXPECT_FALSE(Visible(B::kStart));
+    EXPECT_EQ(app.sounds.back(), 29010);
+}
+
+TEST_F(TableViewWin, CallsOneCardWhenThatOverrides)
+{
+    state.Record().status = TableStatus::kGameRunning | TableStatus::kCalling;
+    state.SetCallCard(-1);
+    state.SetCallerChair(-1);
+    // Both hearts "2"s (the level card) in hand; no call yet, so one already overrides.
+    OwnHand({Card(2, 1), Card(2, 1, 1), Card(0, 5), Card(1, 9)});
+    view.ShowButton(B::kCallHearts, true);
+    view.EnableButton(B::kCallHearts, true);
+    Click(B::kCallHearts);
+    ASSERT_EQ(requests.Count("call"), 1);
+    EXPECT_EQ(requests.Last("call")->args, (std::vector<int>{Card(2, 1), 1}));
+    EXPECT_EQ(state.GetCallerChair(), 0);
+
+    // The joker buttons send nothing.
+    view.EnableButton(B::kCallBigJoker, true);
+    Click(B::kCallBigJoker);
+    Click(B::kCallSmallJoker);
+    EXPECT_EQ(requests.Count("call"), 1);
+    // A disabled call button sends nothing either.
+    view.EnableButton(B::kCallHearts, false);
+    Click(B::kCallHearts);
+    EXPECT_EQ(requests.Count("call"), 1);
+}
+
+TEST_F(TableViewWin, PlaySendsTheRaisedCards)
+{
+    Playing();
+    OwnHand({Card(0, 5), Card(1, 9), Card(3, 12)});
+    view.SeatBoard().StartClock(kOwnPosition, 20);
+    view.SeatBoard().SetLeadTurn(true);
+    const int slot = view.CardArea().FindHandSlot(kOwnPosition, Card(1, 9));
+    ASSERT_GE(slot, 0);
+    view.CardArea().SetSelected(kOwnPosition, slot, true);
+    ASSERT_TRUE(view.CanPlaySelection());
+    Click(B::kPlay);
+    ASSERT_EQ(requests.Count("play"), 1);
+    EXPECT_EQ(requests.Last("play")->args, (std::vector<int>{Card(1, 9)}));
+    EXPECT_EQ(view.CardArea().CountHandCards(kOwnPosition), 2);
+    EXPECT_EQ(view.CardArea().CountPlayed(kOwnPosition), 1);
+}
+
+TEST_F(TableViewWin, ARefusedPlayIsReplayedOnceAndAFailedReadRelaunchesOnce)
+{
+    Playing();
+    OwnHand({Card(0, 5), Card(1, 9), Card(3, 12)});
+    view.SeatBoard().StartClock(kOwnPosition, 20);
+    view.SeatBoard().SetLeadTurn(true);
+    requests.tableReadWorks = false;
+    // Refused with a corrected list, and the replay refused again.
+    requests.playRefusals = {{Card(0, 5)}, {Card(0, 5)}, {Card(0, 5)}, {Card(0, 5)}};
+    const int slot = view.CardArea().FindHandSlot(kOwnPosition, Card(1, 9));
+    view.CardArea().SetSelected(kOwnPosition, slot, true);
+    Click(B::kPlay);
+    EXPECT_EQ(requests.Count("play"), 2);
+    EXPECT_EQ(requests.calls[1].args, (std::vector<int>{Card(0, 5)}));
+    EXPECT_EQ(requests.Count("tableInfo"), 1);
+    EXPECT_EQ(app.relaunchAsked, 1);
+    EXPECT_EQ(app.connectionClosed, 1);
+    EXPECT_EQ(app.mainClosed, 1);
+
+    // A second failure reads the table again but asks for no second relaunch.
+    int again[kHandListSize];
+    std::fill(std::begin(again), std::end(again), kNoCard);
+    again[0] = Card(1, 9);
+    view.CardArea().SelectCards(kOwnPosition, again);
+    ASSERT_TRUE(view.CanPlaySelection());
+    Click(B::kPlay);
+    EXPECT_EQ(requests.Count("play"), 4);
+    EXPECT_EQ(requests.Count("tableInfo"), 2);
+    EXPECT_EQ(app.relaunchAsked, 1);
+}
+
+TEST_F(TableViewWin, ARelaunchedClientDoesNotRelaunchAgain)
+{
+    app.relaunched = true;
+    CTableView second(state, Hosts());
+    requests.tableReadWorks = false;
+    second.Resync();
+    EXPECT_EQ(app.relaunchAsked, 0);
+    EXPECT_EQ(app.mainClosed, 1);
+}
+
+TEST_F(TableViewWin, AnotherSeatsTimeOutArmsItsTimersOnce)
+{
+    Playing();
+    OwnHand({Card(0, 5)});
+    view.SeatBoard().StartClock(1, 0);
+    view.AutoPlay();
+    view.AutoPlay();
+    EXPECT_TRUE(view.Timers().IsArmed(T::kReportTimeout));
+    EXPECT_EQ(view.Timers().Period(T::kOtherAutoPlay), 5000);
+    EXPECT_FALSE(view.ArmTimer(T::kOtherAutoPlay, 3000));
+    EXPECT_EQ(view.GetReportPosition(), 1);
+
+    // Position 1 sits opposite: chair 2 for own chair 0.
+    Timer(T::kOtherAutoPlay);
+    ASSERT_EQ(requests.Count("autoPlay"), 1);
+    EXPECT_EQ(requests.Last("autoPlay")->args[0], 2);
+    Timer(T::kReportTimeout);
+    ASSERT_EQ(requests.Count("timeout"), 1);
+    EXPECT_EQ(requests.Last("timeout")->args[0], 2);
+    EXPECT_FALSE(view.Timers().IsArmed(T::kReportTimeout));
+}
+
+TEST_F(TableViewWin, ALookerOnSendsNoTimeOutRequests)
+{
+    app.looker = true;
+    Playing();
+    view.SeatBoard().StartClock(1, 0);
+    view.AutoPlay();
+    Timer(T::kOtherAutoPlay);
+    Timer(T::kReportTimeout);
+    Timer(T::kPassCall);
+    EXPECT_EQ(requests.Count("autoPlay"), 0);
+    EXPECT_EQ(requests.Count("timeout"), 0);
+    EXPECT_FALSE(view.Timers().IsArmed(T::kOtherAutoPlay));
+}
+
+TEST_F(TableViewWin, TheCallCountdownEndsWithAPass)
+{
+    state.Record().status = TableStatus::kGameRunning | TableStatus::kCalling;
+    Timer(T::kPassCall);
+    ASSERT_EQ(requests.Count("call"), 1);
+    EXPECT_EQ(requests.Last("call")->args, (std::vector<int>{0, 0}));
+    EXPECT_TRUE(view.Timers().IsArmed(T::kFinishCalling));
+    EXPECT_FALSE(view.Timers().IsArmed(T::kPassCall));
+}
+
+TEST_F(TableViewWin, TheSeatClockSoundsItsLastSeconds)
+{
+    state.Record().status = TableStatus::kGameRunning | TableStatus::kBurying;
+    state.SetBankerChair(0);
+    view.SeatBoard().MarkBanker(state);  // own seat, the bury seconds (7)
+    ASSERT_TRUE(view.SeatBoard().IsClockRunning());
+    Timer(CGameTableView::kClockTimer);
+    EXPECT_EQ(view.SeatBoard().GetClockSeconds(), 6);
+    ASSERT_FALSE(app.sounds.empty());
+    EXPECT_EQ(app.sounds.back(), 29006);
+}
+
+TEST_F(TableViewWin, AutomaticPlayWaitsForAnOpenBox)
+{
+    Playing();
+    OwnHand({Card(0, 5), Card(1, 9)});
+    state.SetBankerChair(0);
+    state.Record().burySeconds = 1;
+    view.SeatBoard().MarkBanker(state);  // the own clock at 1 s
+    view.SeatBoard().SetLeadTurn(true);
+    int playsInBox = -1;
+    app.duringBox = [&] {
+        // The box's loop delivers the clock's tick that runs the clock out.
+        Timer(CGameTableView::kClockTimer);
+        playsInBox = requests.Count("play");
+    };
+    view.ShowMessageBox("box");
+    EXPECT_EQ(playsInBox, 0);
+    EXPECT_EQ(requests.Count("play"), 1);  // played once the box closed
+}
+
+TEST_F(TableViewWin, AFullAnimationQueueKeepsItsEntries)
+{
+    state.Record().status = TableStatus::kGameRunning | TableStatus::kPlaying;
+    const int tractor[] = {Card(2, 4), Card(2, 4, 1), Card(2, 5), Card(2, 5, 1)};
+    for (int i = 0; i < 12; ++i) view.QueuePlayAnimation(tractor, 4, true, i % 4);
+    EXPECT_TRUE(view.Animations().IsRunning());
+    EXPECT_EQ(view.Animations().Waiting(), AnimationQueue::kSlots - 1);
+    EXPECT_EQ(view.Timers().Period(T::kAnimation), 20);
+    const int single[] = {Card(2, 4)};
+    view.QueuePlayAnimation(single, 1, true, 0);
+    EXPECT_EQ(view.Animations().Waiting(), AnimationQueue::kSlots - 1);
+}
+
+TEST_F(TableViewWin, NoBankerMarkAfterAPlayerLeft)
+{
+    app.playing = false;
+    PlayerRecord left{};
+    left.chair = 2;
+    view.OnPlayerLeft(left);
+    EXPECT_EQ(state.GetBankerChair(), -1);
+    view.ClearForNextHand(1, 3);
+    for (int p = 0; p < 4; ++p) EXPECT_FALSE(view.SeatBoard().Plate(p).banker) << p;
+    EXPECT_EQ(state.GetLevel(), 3);
+    EXPECT_TRUE(Visible(B::kStart));
+}
+
+TEST_F(TableViewWin, PaintsThroughOneBackBuffer)
+{
+    view.Images().LoadLibraryImages(HallFolder());
+    view.LoadSkinResources();
+    Playing();
+    OwnHand({Card(0, 5), Card(1, 9), Card(3, 12), Card(2, 1), Card(2, 4), Card(2, 4, 1)});
+    std::vector<int> hidden(kHandListSize, kNoCard);
+    for (int i = 0; i < 6; ++i) hidden[i] = 0;
+    for (int p = 0; p < 3; ++p) view.CardArea().SetHand(p, 6, hidden.data());
+    int played[kHandListSize];
+    std::fill(std::begin(played), std::end(played), kNoCard);
+    played[0] = Card(3, 13);
+    view.CardArea().SetPlayed(1, 1, played);
+    view.SeatBoard().StartClock(kOwnPosition, 15);
+    view.ShowButton(B::kPlay, true);
+
+    Canvas canvas(kWidth, kHeight);
+    ASSERT_TRUE(canvas.Ready());
+    ::SendMessageA(view.m_hWnd, WM_PRINT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT | PRF_CHILDREN);
+    // The table's fill in the open middle of the table, and cards over it.
+    EXPECT_EQ(canvas.Bits()[(kHeight / 2) * kWidth + kWidth / 2] & 0xFFFFFFu, 0x004000u);
+    const IntRect hand = view.CardArea().GetHandBounds(kOwnPosition);
+    EXPECT_NE(canvas.Bits()[(hand.top + 40) * kWidth + hand.left + 30] & 0xFFFFFFu, 0x004000u);
+    char path[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string file(path);
+    file = file.substr(0, file.find_last_of("\\/") + 1) + "tableview_playing.png";
+    ASSERT_TRUE(WritePngFile(file, canvas.Width(), canvas.Height(), canvas.Bits()));
+    std::printf("screenshot: %s\n", file.c_str());
+}
+
+}  // namespace
