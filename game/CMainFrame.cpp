@@ -1,0 +1,325 @@
+#include "game/CMainFrame.h"
+
+#include <cstdio>
+
+#include "framework/AppPaths.h"
+#include "framework/CGameApp.h"
+#include "framework/HallWindow.h"
+#include "framework/SkinLibrary.h"
+#include "framework/SoundResource.h"
+#include "game/CChatView.h"
+#include "game/CChatView2.h"
+#include "game/CGameSettingsDlg.h"
+#include "game/CGameState.h"
+#include "game/COperateView.h"
+#include "game/CPlayerInfoDlg.h"
+#include "game/CPlayerView.h"
+#include "game/CQuitRequestDlg.h"
+#include "game/CTableView2.h"
+#include "game/QuitRequestRule.h"
+#include "res/MainFrameRes.h"
+#include "transport/Log.h"
+
+namespace {
+
+IMainFrameHost* g_host = nullptr;
+
+// The placeholder table pane's template.
+constexpr UINT kTablePlaceholderTemplate = IDD_MAIN_TABLE_PLACEHOLDER;
+constexpr char kPagesSection[] = "PAGES";
+constexpr int kPlayerInfoGap = 5;
+
+template <class Pane>
+Pane* MakePane(CWnd* splitter, int id, Pane* pane)
+{
+    const RECT none = {0, 0, 10, 10};
+    if (!pane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, none, splitter, UINT(id))) {
+        // A view that never got its window is not deleted by it.
+        delete pane;
+        return nullptr;
+    }
+    return pane;
+}
+
+std::string ReadPage(const char* key)
+{
+    CGameApp* app = GetGameApp();
+    if (!app)
+        return std::string();
+    char value[512] = {};
+    ::GetPrivateProfileStringA(kPagesSection, key, "", value, sizeof(value),
+                               GetGameIniPath(app->GetGameCode()).c_str());
+    return value;
+}
+
+}  // namespace
+
+void CMainFrame::SetHost(IMainFrameHost* host)
+{
+    g_host = host;
+}
+
+IMainFrameHost* CMainFrame::GetHost()
+{
+    return g_host;
+}
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame() = default;
+
+CDialogBar* CMainFrame::GetDialogBar()
+{
+    return m_bar.GetSafeHwnd() ? &m_bar : nullptr;
+}
+
+CGameTableView* CMainFrame::GetTableView()
+{
+    return m_table;
+}
+
+CGameChatView* CMainFrame::GetChatView()
+{
+    return m_chat;
+}
+
+CGamePlayerView* CMainFrame::GetPlayerView()
+{
+    return m_players;
+}
+
+CGameTableView* CMainFrame::MakeTableView()
+{
+    return new CGameTableView(kTablePlaceholderTemplate);
+}
+
+BOOL CMainFrame::OnCreateClient(CREATESTRUCTA*, CCreateContext*)
+{
+    if (!CreatePanes()) {
+        LogWrite("Main frame: a pane could not be made");
+        return FALSE;
+    }
+    ApplySkin();
+    return TRUE;
+}
+
+BOOL CMainFrame::CreatePanes()
+{
+    const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+    if (!m_outer.CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST))
+        return FALSE;
+    m_table = MakePane(&m_outer, m_outer.IdFromRowCol(0, 0), MakeTableView());
+    if (!m_table)
+        return FALSE;
+    m_outer.SetColumnInfo(0, TableWidth(screenWidth), 0);
+    if (!m_inner.CreateStatic(&m_outer, 4, 1, WS_CHILD | WS_VISIBLE, UINT(m_outer.IdFromRowCol(0, 1))))
+        return FALSE;
+    m_operate = MakePane(&m_inner, m_inner.IdFromRowCol(0, 0), new COperateView);
+    m_points = MakePane(&m_inner, m_inner.IdFromRowCol(1, 0), new CTableView2);
+    m_players = MakePane(&m_inner, m_inner.IdFromRowCol(2, 0), new CPlayerView);
+    if (!m_operate || !m_points || !m_players)
+        return FALSE;
+    m_chat = MakePane(&m_inner, m_inner.IdFromRowCol(3, 0), new CChatView);
+    m_chatRow = m_chat;
+    if (!m_chat) {
+        LogWrite("Main frame: no chat pane; its stand-in takes the row");
+        m_chatRow = MakePane(&m_inner, m_inner.IdFromRowCol(3, 0), new CChatView2);
+        if (!m_chatRow)
+            return FALSE;
+    }
+    m_inner.SetRowInfo(0, kOperateHeight, 0);
+    m_inner.SetRowInfo(1, PointsHeight(screenHeight), 0);
+    m_inner.SetRowInfo(2, GetPlayerPaneHeight(), 0);
+    m_inner.SetRowInfo(3, 0, 0);
+
+    m_points->SetTableView(m_table);
+    m_points->SetGameState(g_host ? g_host->GetGameState() : nullptr);
+    if (m_pointCards.LoadLibraryImages(GetHallDir()))
+        m_points->SetCardImages(&m_pointCards);
+    return TRUE;
+}
+
+void CMainFrame::ApplySkin()
+{
+    CSkinLibrary& skin = CSkinLibrary::Instance();
+    m_verticalBar.DeleteObject();
+    m_horizontalBar.DeleteObject();
+    if (HBITMAP vertical = skin.GetBitmapRes("SplitterVerBK"))
+        m_verticalBar.Attach(vertical);
+    if (HBITMAP horizontal = skin.GetBitmapRes("SplitterHorBK"))
+        m_horizontalBar.Attach(horizontal);
+    for (CFlatSplitterWnd* splitter : {&m_outer, &m_inner}) {
+        splitter->SetStyle(2);
+        splitter->SetBarBitmaps(HBITMAP(m_verticalBar.m_hObject), HBITMAP(m_horizontalBar.m_hObject));
+        if (splitter->GetSafeHwnd())
+            splitter->Invalidate();
+    }
+    if (m_operate)
+        m_operate->LoadSkin();
+    if (m_points && m_points->TabStrip().GetSafeHwnd())
+        m_points->TabStrip().LoadSkinBackground();
+}
+
+int CMainFrame::AskQuitBox(const std::string& text, int type)
+{
+    if (m_quitBox)
+        return m_quitBox(text, kQuitBoxSeconds, type);
+    return ShowModalBox(text, kQuitBoxSeconds, type);
+}
+
+void CMainFrame::PlayQuitSound()
+{
+    PlaySoundResource(kQuitSound);
+}
+
+int CMainFrame::LocalChair() const
+{
+    CGameApp* app = App();
+    return app ? int(app->GetChairNo()) : -1;
+}
+
+BOOL CMainFrame::ConfirmQuit()
+{
+    CGameApp* app = App();
+    const bool typeBit1 = app && app->Players().GetRoomTypeBit1();
+    const bool optionBit14 = app && app->Players().GetRoomOptionBit14();
+    CGameState* state = g_host ? g_host->GetGameState() : nullptr;
+    const int chair = LocalChair();
+    const int asked = state ? QuitRequestCount(state->Record(), chair) : kMaxQuitRequests;
+    if (!typeBit1 && MayRequestQuit(asked)) {
+        PlayQuitSound();
+        if (m_quitDialog)
+            return m_quitDialog() ? TRUE : FALSE;
+        IQuitRequestOps* ops = g_host ? g_host->GetQuitRequestOps() : nullptr;
+        if (ops) {
+            CQuitRequestDlg dialog(*ops, this);
+            return dialog.DoModal() == IDOK ? TRUE : FALSE;
+        }
+        LogWrite("Main frame: no quit dialog; asking instead");
+    }
+    if (!optionBit14 && !typeBit1)
+        return AskQuitBox(kTextConfirmQuit, kQuestionBox) != IDCANCEL ? TRUE : FALSE;
+    AskQuitBox(kTextKeepPlaying, kInformationBox);
+    return FALSE;
+}
+
+LRESULT CMainFrame::OnRefreshAll()
+{
+    if (CGameState* state = g_host ? g_host->GetGameState() : nullptr)
+        state->FixUpAfterRefresh();
+    if (m_chat)
+        m_chat->SendMessage(kEnteredMessage);
+    if (m_operate)
+        m_operate->SendMessage(kEnteredMessage);
+    if (m_players)
+        m_players->SendMessage(kEnteredMessage);
+    if (m_table)
+        m_table->SendMessage(kEnteredMessage);
+    if (m_points) {
+        CGameApp* app = App();
+        m_points->PostAddress(kEnteredMessage, app ? app->GetWindowAdvertUrl() : std::string());
+    }
+    if (m_bar.GetSafeHwnd())
+        m_bar.PostMessage(kEnteredMessage);
+    return 0;
+}
+
+void CMainFrame::OnGameSettings()
+{
+    if (!g_host)
+        return;
+    CGameSettingsDlg dialog(g_host->GetGameOptions(), this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    g_host->SetGameOptions(dialog.GetOptions());
+    if (m_table)
+        m_table->Invalidate();
+    if (m_points)
+        m_points->Repaint();
+}
+
+void CMainFrame::ShowPlayerInfo(PlayerRecord& record)
+{
+    CGameApp* app = App();
+    if (record.lookerOn && app) {
+        const std::string watched = app->Players().GetChairName(record.chair);
+        std::snprintf(record.secondName, sizeof(record.secondName), "%s", watched.c_str());
+    }
+    if (!m_playerInfo) {
+        auto popup = std::make_unique<CPlayerInfoDlg>();
+        if (!popup->CreatePopup(this, app ? app->GetHallWindow() : nullptr)) {
+            LogWrite("Main frame: no player-details popup");
+            return;
+        }
+        m_playerInfo = std::move(popup);
+    }
+    RECT tableRect{}, listRect{}, popupRect{};
+    if (m_table)
+        m_table->GetWindowRect(&tableRect);
+    if (m_players)
+        m_players->GetWindowRect(&listRect);
+    m_playerInfo->GetWindowRect(&popupRect);
+    const int width = popupRect.right - popupRect.left;
+    const int height = popupRect.bottom - popupRect.top;
+    m_playerInfo->MoveWindow(listRect.left - kPlayerInfoGap - width, tableRect.top, width, height);
+    m_playerInfo->Fill(record);
+    m_playerInfo->Invalidate();
+    m_playerInfo->ShowWindow(SW_SHOW);
+}
+
+BOOL CMainFrame::OnCommand(WPARAM wp, LPARAM lp)
+{
+    CGameApp* app = App();
+    switch (LOWORD(wp)) {
+    case kGamePageCommand: {
+        char url[1024];
+        std::snprintf(url, sizeof(url), kGamePageFormat, ReadPage("HomePage").c_str());
+        if (app) {
+            app->BeginWaitCursor();
+            app->OpenUrl(url, false);
+            app->EndWaitCursor();
+        }
+        return TRUE;
+    }
+    case kSettingsCommand:
+        OnGameSettings();
+        return TRUE;
+    case kServiceCommand:
+        if (app)
+            app->OpenUrl(ReadPage("ServicePage"), false);
+        return TRUE;
+    case kQuitCommand:
+        SendMessage(WM_CLOSE);
+        return TRUE;
+    default:
+        return CGameFrameWnd::OnCommand(wp, lp);
+    }
+}
+
+BOOL CMainFrame::OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
+{
+    switch (msg) {
+    case WM_CREATE: {
+        CGameFrameWnd::OnWndMsg(msg, wp, lp, result);
+        if (*result == -1)
+            return TRUE;
+        if (!m_bar.Create(this, kDialogBarTemplate, CBRS_TOP | CBRS_FLYBY | CBRS_TOOLTIPS, kDialogBarId)) {
+            LogWrite("Main frame: no dialog bar");
+            *result = -1;
+        }
+        return TRUE;
+    }
+    case kEnteredMessage:
+        *result = OnRefreshAll();
+        return TRUE;
+    case kShowPlayerInfoMessage:
+        // Only the record the frame sent itself.
+        if (PlayerRecord* record = ExpectedPlayerDetails(wp))
+            ShowPlayerInfo(*record);
+        *result = 0;
+        return TRUE;
+    default:
+        return CGameFrameWnd::OnWndMsg(msg, wp, lp, result);
+    }
+}

@@ -1,0 +1,273 @@
+// Wine: the game's main frame made with its panes in a real window, and the
+// points and record pane on its own.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/WindowCapture.h"
+#include "game/CChatView.h"
+#include "game/CGameState.h"
+#include "game/CMainFrame.h"
+#include "game/COperateView.h"
+#include "game/CPlayerView.h"
+#include "game/CTableView2.h"
+#include "tests/controls/PngWriter.h"
+
+namespace {
+
+void Pump()
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT)
+            continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+struct FakeHost : IMainFrameHost {
+    CGameState state;
+    GameOptions options;
+    CGameState* GetGameState() override { return &state; }
+    GameOptions GetGameOptions() const override { return options; }
+    void SetGameOptions(const GameOptions& o) override { options = o; }
+    IQuitRequestOps* GetQuitRequestOps() override { return nullptr; }
+};
+
+// Counts the entered-game message on a pane.
+struct MessageCounter {
+    static LRESULT CALLBACK Proc(HWND w, UINT m, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref)
+    {
+        if (m == CMainFrame::kEnteredMessage)
+            ++*reinterpret_cast<int*>(ref);
+        return ::DefSubclassProc(w, m, wp, lp);
+    }
+};
+
+bool SavePicture(HWND window, const std::string& name)
+{
+    RECT r{};
+    ::GetClientRect(window, &r);
+    const int w = r.right, h = r.bottom;
+    if (w <= 0 || h <= 0)
+        return false;
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    ::SendMessageA(window, WM_PRINT, WPARAM(dc), PRF_CLIENT | PRF_CHILDREN | PRF_ERASEBKGND | PRF_NONCLIENT);
+    std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + w * h);
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    ::ReleaseDC(nullptr, screen);
+    char path[MAX_PATH];
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string dir(path);
+    dir = dir.substr(0, dir.find_last_of("\\/") + 1);
+    return WritePngFile(dir + name, w, h, pixels.data());
+}
+
+// The user sits at chair 0.
+class TestFrame : public CMainFrame {
+protected:
+    int LocalChair() const override { return 0; }
+};
+
+// One frame for the program: the cases look at it in turn.
+class MainFrameTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // The chat pane's log is a rich edit control.
+        ::LoadLibraryA("riched20.dll");
+        host = new FakeHost;
+        CMainFrame::SetHost(host);
+        frame = new TestFrame;
+        if (!frame->LoadFrame(128, WS_OVERLAPPEDWINDOW)) {
+            frame = nullptr;
+            return;
+        }
+        frame->InitialUpdateFrame(nullptr, TRUE);
+        frame->ShowWindow(SW_SHOWMAXIMIZED);
+        frame->RecalcLayout();
+        Pump();
+    }
+    void SetUp() override
+    {
+        ASSERT_NE(frame, nullptr);
+        Pump();
+    }
+
+    static inline FakeHost* host = nullptr;
+    static inline CMainFrame* frame = nullptr;
+};
+
+TEST_F(MainFrameTest, PanesSitInTheTwoSplitters)
+{
+    const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+    CFlatSplitterWnd& outer = frame->OuterSplitter();
+    CFlatSplitterWnd& inner = frame->InnerSplitter();
+    EXPECT_EQ(outer.GetColumnCount(), 2);
+    EXPECT_EQ(inner.GetRowCount(), 4);
+    EXPECT_EQ(outer.GetPane(0, 0), static_cast<CWnd*>(frame->GetTableView()));
+    EXPECT_EQ(outer.GetPane(0, 1), static_cast<CWnd*>(&inner));
+    EXPECT_EQ(inner.GetPane(0, 0), static_cast<CWnd*>(frame->GetOperateView()));
+    EXPECT_EQ(inner.GetPane(1, 0), static_cast<CWnd*>(frame->GetPointsPane()));
+    EXPECT_EQ(inner.GetPane(2, 0), static_cast<CWnd*>(frame->GetPlayerView()));
+    EXPECT_EQ(inner.GetPane(3, 0), frame->GetChatRowPane());
+    ASSERT_NE(frame->GetChatView(), nullptr);
+    EXPECT_EQ(static_cast<CWnd*>(frame->GetChatView()), frame->GetChatRowPane());
+    EXPECT_NE(frame->GetDialogBar(), nullptr);
+
+    RECT client{};
+    frame->GetClientRect(&client);
+    const CRect table = outer.GetPaneRect(0, 0);
+    // Three quarters of the screen's width, as far as the window has room.
+    if (client.right >= screenWidth)
+        EXPECT_EQ(table.Width(), CMainFrame::TableWidth(screenWidth));
+    EXPECT_NEAR(double(table.Width()) / client.right, 0.75, 0.02);
+    EXPECT_EQ(inner.GetPaneRect(0, 0).Height(), CMainFrame::kOperateHeight);
+    EXPECT_EQ(inner.GetPaneRect(1, 0).Height(), CMainFrame::PointsHeight(screenHeight));
+    EXPECT_EQ(CMainFrame::TableWidth(1024), 768);
+    EXPECT_EQ(CMainFrame::PointsHeight(768), 163);
+    // The right column's panes follow each other from the top.
+    EXPECT_LT(inner.GetPaneRect(0, 0).bottom, inner.GetPaneRect(1, 0).top + 1);
+    EXPECT_LT(inner.GetPaneRect(2, 0).bottom, inner.GetPaneRect(3, 0).top + 1);
+    EXPECT_TRUE(SavePicture(frame->m_hWnd, "mainframe.png"));
+}
+
+TEST_F(MainFrameTest, TheEnteredMessageReachesEveryPane)
+{
+    int counts[5] = {};
+    CWnd* panes[5] = {frame->GetChatRowPane(), frame->GetOperateView(), frame->GetPlayerView(), frame->GetTableView(),
+                      frame->GetPointsPane()};
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_NE(panes[i], nullptr) << i;
+        ::SetWindowSubclass(panes[i]->m_hWnd, MessageCounter::Proc, 1, DWORD_PTR(&counts[i]));
+    }
+    frame->SendMessage(CMainFrame::kEnteredMessage);
+    Pump();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(counts[i], 1) << "pane " << i;
+        ::RemoveWindowSubclass(panes[i]->m_hWnd, MessageCounter::Proc, 1);
+    }
+}
+
+TEST_F(MainFrameTest, ConfirmQuitAsksTheRightQuestion)
+{
+    struct Case {
+        int requests;      // the local chair's quit requests so far
+        bool leaveAnswer;  // the dialog's or box's answer
+        int boxType;       // -1: the quit dialog ran instead
+        BOOL leaves;
+    };
+    const Case cases[] = {
+        {0, true, -1, TRUE},
+        {1, false, -1, FALSE},
+        {2, true, CMainFrame::kQuestionBox, TRUE},
+        {2, false, CMainFrame::kQuestionBox, FALSE},
+    };
+    for (const Case& c : cases) {
+        host->state.Record().quitCounters[0] = c.requests;
+        int dialogs = 0;
+        int boxType = -1;
+        std::string boxText;
+        frame->SetQuitDialog([&] {
+            ++dialogs;
+            return c.leaveAnswer;
+        });
+        frame->SetQuitBox([&](const std::string& text, int seconds, int type) {
+            EXPECT_EQ(seconds, 5);
+            boxType = type;
+            boxText = text;
+            return c.leaveAnswer ? IDOK : IDCANCEL;
+        });
+        EXPECT_EQ(frame->ConfirmQuit(), c.leaves) << c.requests;
+        EXPECT_EQ(boxType, c.boxType) << c.requests;
+        EXPECT_EQ(dialogs, c.boxType < 0 ? 1 : 0) << c.requests;
+        if (c.boxType >= 0)
+            EXPECT_EQ(boxText, kTextConfirmQuit);
+    }
+}
+
+TEST_F(MainFrameTest, PointsPaneShowsCardsAndRecordTabs)
+{
+    CTableView2* points = frame->GetPointsPane();
+    ASSERT_NE(points, nullptr);
+    CCustomTabCtrl& tabs = points->TabStrip();
+    ASSERT_TRUE(tabs.GetSafeHwnd());
+    ASSERT_EQ(tabs.GetItemCount(), 2);
+    EXPECT_EQ(tabs.GetItemText(0), "闲家分");
+    EXPECT_EQ(tabs.GetItemText(1), "战绩榜");
+    EXPECT_EQ(tabs.GetItemData(0), 4u);
+    EXPECT_EQ(tabs.GetItemData(1), 5u);
+    EXPECT_EQ(tabs.GetCurSel(), 0);
+
+    const int32_t captured[] = {3, 8, 11, 12, 29};
+    points->SetCapturedCards(5, captured, 5);
+    EXPECT_EQ(points->GetCapturedTotal(), 5 + 10 + 10 + 5);
+
+    PlayerRecord a{}, b{};
+    a.userId = 21;
+    a.chair = 2;
+    std::snprintf(a.name, sizeof(a.name), "%s", "西家");
+    b.userId = 20;
+    b.chair = 0;
+    std::snprintf(b.name, sizeof(b.name), "%s", "东家");
+    points->AddPlayerRow(a);
+    points->AddPlayerRow(b);
+    host->state.Record().roundNumber = 1;
+    RoundResultRecord result{};
+    result.table.scoreChange[0] = 6;
+    result.table.scoreChange[2] = -6;
+    points->AddRoundResult(result);
+    CColumnListCtrl& list = points->RecordList();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(list.GetItemText(0, 0), "东家");
+    EXPECT_EQ(list.GetItemText(0, 1), "6");
+    EXPECT_EQ(list.GetItemText(1, 2), "-6");
+    LVCOLUMNA column{};
+    char title[32] = {};
+    column.mask = LVCF_TEXT;
+    column.pszText = title;
+    column.cchTextMax = sizeof(title);
+    ASSERT_TRUE(list.GetColumn(2, &column));
+    EXPECT_STREQ(title, "第1局");
+
+    points->OnTabChanged(CTableView2::kRecordTab);
+    EXPECT_TRUE(points->IsListShown());
+    EXPECT_TRUE(list.IsWindowVisible());
+    points->SendMessage(WM_TIMER, CTableView2::kBackToPointsTimer);
+    EXPECT_FALSE(points->IsListShown());
+    EXPECT_FALSE(list.IsWindowVisible());
+    EXPECT_EQ(tabs.GetCurSel(), 0);
+    EXPECT_TRUE(SavePicture(points->m_hWnd, "mainframe_points.png"));
+}
+
+TEST_F(MainFrameTest, PostedAddressesAreTakenOnce)
+{
+    CTableView2* points = frame->GetPointsPane();
+    ASSERT_NE(points, nullptr);
+    points->OnTableText("http://example.invalid/table.html");
+    Pump();
+    EXPECT_EQ(points->LastAddress(), "http://example.invalid/table.html");
+    // A value the pane did not post is never read.
+    char foreign[] = "http://other.invalid/";
+    points->SendMessage(CTableView2::kTableTextMessage, WPARAM(foreign));
+    EXPECT_EQ(points->LastAddress(), "http://example.invalid/table.html");
+}
+
+}  // namespace
