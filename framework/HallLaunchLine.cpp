@@ -99,17 +99,16 @@ size_t ShownTextLength(const char* text, size_t limit)
     if (!text)
         return 0;
     size_t kept = 0;
-    while (text[kept] != 0) {
+    // Nothing past limit is read: the text may be a full field without its zero.
+    while (kept < limit && text[kept] != 0) {
         const auto lead = static_cast<unsigned char>(text[kept]);
         size_t width = 1;
         if (IsLeadByte(lead)) {
             // A lead byte is a character only with its trail byte.
-            if (!IsTrailByte(static_cast<unsigned char>(text[kept + 1])))
+            if (kept + 2 > limit || !IsTrailByte(static_cast<unsigned char>(text[kept + 1])))
                 break;
             width = 2;
         }
-        if (kept + width > limit)
-            break;
         kept += width;
     }
     return kept;

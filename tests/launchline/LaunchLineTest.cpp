@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "framework/HallLaunchLine.h"
@@ -258,4 +259,16 @@ TEST(ShownText, CutsOnCharacterBoundaries)
     for (const Case& c : cases)
         EXPECT_EQ(ShownTextLength(c.text, c.limit), c.kept) << c.text << " in " << c.limit;
     EXPECT_EQ(ShownTextLength(nullptr, 5), 0u);
+}
+
+TEST(ShownText, ReadsNothingPastTheLimitOfAFieldWithoutItsZero)
+{
+    // Fields of exactly limit bytes on the heap, so that a read past them is caught.
+    const char withLead[] = {'a', 'b', '\x81'};
+    const std::unique_ptr<char[]> lead(new char[sizeof withLead]);
+    std::memcpy(lead.get(), withLead, sizeof withLead);
+    EXPECT_EQ(ShownTextLength(lead.get(), sizeof withLead), 2u);
+    const std::unique_ptr<char[]> full(new char[3]);
+    std::memcpy(full.get(), "abc", 3);
+    EXPECT_EQ(ShownTextLength(full.get(), 3), 3u);
 }
