@@ -398,6 +398,7 @@ void CTableView::DrawBuryOverlay(int raised)
         ::ReleaseDC(nullptr, screen);
     }
     if (number) ::DeleteObject(number);
+    if (m_buryPicture) ::SendMessageA(button, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_buryPicture));
     ::InvalidateRect(button, nullptr, FALSE);
 }
 
@@ -847,6 +848,8 @@ void CTableView::LoadSkinResources()
             ::DeleteObject(*b);
             *b = nullptr;
         }
+    // The cloth tiles the table; without it the skin's table colour fills it.
+    SetBackground(GetSkinBitmap("TableCloth"), m_hosts.app ? m_hosts.app->GetTableColour() : RGB(0, 64, 0));
     m_callFrame = GetSkinBitmap("callkuang");
     m_captureLabel = GetSkinBitmap("xjf");
     if (ISkinBitmaps* skin = GetSkinBitmaps()) {
@@ -1425,10 +1428,8 @@ void CTableView::OnLookerHand(const LookerHandRecord& record)
 
 void CTableView::OnLookerRefused(const WatchPermissionRecord& record)
 {
-    if (IsPlayer() || record.allow != 0) return;
-    if (m_hosts.app && record.watcherUserId != 0) {
-        // Only the refusal addressed to this user.
-    }
+    // Only a refusal addressed to this looker-on.
+    if (IsPlayer() || record.allow != 0 || !m_hosts.app || record.watcherUserId != m_hosts.app->GetUserId()) return;
     if (m_cardArea.IsHandFaceUp(kOwnPosition)) {
         m_cardArea.SetHandFaceDown(kOwnPosition, true);
         m_cardArea.RepaintHand(kOwnPosition);

@@ -3,6 +3,7 @@
 // application. The program gives the connection's and the application's
 // adapters; tests give recording fakes. User-interface thread only.
 
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -32,6 +33,7 @@ class ITableViewApp : public ICardAreaApp {
 public:
     ~ITableViewApp() override = default;
     virtual int GetOwnChair() const = 0;
+    virtual int GetUserId() const = 0;
     virtual int GetRoomType() const = 0;
     virtual bool IsGamePlaying() const = 0;
     virtual bool IsRelaunched() const = 0;
@@ -43,6 +45,8 @@ public:
     virtual void StandUpAndClose() = 0;
     // The skin folder of the frame sets, without a trailing backslash.
     virtual std::string GetSkinFolder() const = 0;
+    // "TableColor" of the skin's "CommColors" (0x004000 without one), as a platform colour value.
+    virtual uint32_t GetTableColour() const = 0;
 };
 
 struct TableViewHosts {

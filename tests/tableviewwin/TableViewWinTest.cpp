@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -127,6 +128,7 @@ public:
     }
     void ShowChatLine(const char* line) override { chat.emplace_back(line); }
     int GetOwnChair() const override { return ownChair; }
+    int GetUserId() const override { return 501; }
     int GetRoomType() const override { return roomType; }
     bool IsGamePlaying() const override { return playing; }
     bool IsRelaunched() const override { return relaunched; }
@@ -137,6 +139,7 @@ public:
     void CloseMainWindow() override { ++mainClosed; }
     void StandUpAndClose() override {}
     std::string GetSkinFolder() const override { return SkinFolder(); }
+    uint32_t GetTableColour() const override { return kTable; }
 };
 
 // The state's own chair and size, as the view gives them.
@@ -475,16 +478,113 @@ TEST_F(TableViewWin, PaintsThroughOneBackBuffer)
     Canvas canvas(kWidth, kHeight);
     ASSERT_TRUE(canvas.Ready());
     ::SendMessageA(view.m_hWnd, WM_PRINT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT | PRF_CHILDREN);
-    // The table's fill in the open middle of the table, and cards over it.
-    EXPECT_EQ(canvas.Bits()[(kHeight / 2) * kWidth + kWidth / 2] & 0xFFFFFFu, 0x004000u);
+    // The skin's green cloth in the open middle of the table, and a white card face over it.
+    const uint32_t middle = canvas.Bits()[(kHeight / 2) * kWidth + kWidth / 2];
+    EXPECT_GT(Channel(middle, 8), Channel(middle, 16));
+    EXPECT_GT(Channel(middle, 8), Channel(middle, 0));
     const IntRect hand = view.CardArea().GetHandBounds(kOwnPosition);
-    EXPECT_NE(canvas.Bits()[(hand.top + 40) * kWidth + hand.left + 30] & 0xFFFFFFu, 0x004000u);
+    const uint32_t card = canvas.Bits()[(hand.top + 60) * kWidth + hand.right - 20];
+    EXPECT_TRUE(Near(card & 0xFFFFFFu, 0xFFFFFFu, 8)) << std::hex << card;
     char path[MAX_PATH] = "";
     ::GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string file(path);
     file = file.substr(0, file.find_last_of("\\/") + 1) + "tableview_playing.png";
     ASSERT_TRUE(WritePngFile(file, canvas.Width(), canvas.Height(), canvas.Bits()));
     std::printf("screenshot: %s\n", file.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableViewWin, TheHandsEndShowsTheResultAndArmsItsTimers)
+{
+    RoundResultRecord result{};
+    result.table.banker = 2;
+    result.table.continuation = kResultAutoStart;
+    for (int i = 0; i < 8; ++i) result.level.bottom[i] = Card(1, i + 2);
+    result.level.levels[0] = 0;  // below the range: shown as the lowest level
+    result.level.levels[2] = 4;
+    result.level.nextBanker = 0;
+    const RoundResultRecord before = result;
+    view.OnRoundResult(result);
+    EXPECT_EQ(std::memcmp(&before, &result, sizeof result), 0);
+    EXPECT_TRUE(view.Timers().IsArmed(T::kResultClose));
+    EXPECT_EQ(view.Timers().Period(T::kQuitCountdownStart), 60000);
+    EXPECT_EQ(view.Timers().Period(T::kQuitLeave), 100000);
+    EXPECT_EQ(view.CardArea().GetBottomCard(0), Card(1, 2));
+    EXPECT_FALSE(view.CardArea().IsBottomOnTop());
+    ASSERT_FALSE(app.sounds.empty());
+    // A new hand takes the quit timers away again.
+    view.OnNewHand();
+    EXPECT_FALSE(view.Timers().IsArmed(T::kQuitCountdownStart));
+    EXPECT_FALSE(view.Timers().IsArmed(T::kQuitLeave));
+}
+
+TEST_F(TableViewWin, AFaceDownHandOnlyShrinksToTheNotifiedCount)
+{
+    Playing();
+    std::vector<int> hidden(kHandListSize, kNoCard);
+    for (int i = 0; i < 10; ++i) hidden[i] = 0;
+    view.CardArea().SetHand(1, 10, hidden.data());
+    CardsPlayedRecord played{};
+    played.chair = 2;  // position 1 for own chair 0
+    played.nextChair = 3;
+    played.cardsLeft = 9;
+    played.placeInTrick = 1;
+    played.cardType = 1;
+    played.count = 1;
+    std::fill(std::begin(played.cards), std::end(played.cards), kNoCard);
+    played.cards[0] = Card(3, 13);
+    view.OnCardsPlayed(played);
+    EXPECT_EQ(view.CardArea().CountHandCards(1), 9);
+    EXPECT_EQ(view.CardArea().CountPlayed(1), 1);
+    EXPECT_EQ(view.SeatBoard().GetClockPosition(), 2);
+    EXPECT_FALSE(Visible(B::kPlay));
+}
+
+TEST_F(TableViewWin, TheLastTrickPlaysItselfWhenTheNextSeatIsEmpty)
+{
+    Playing();
+    OwnHand({Card(0, 5)});
+    // Position 0 (the chair after ours) has no cards; chair 3 plays, ours is next.
+    CardsPlayedRecord played{};
+    played.chair = 3;
+    played.nextChair = 0;
+    played.cardsLeft = 0;
+    played.placeInTrick = 1;
+    played.cardType = 1;
+    played.count = 1;
+    std::fill(std::begin(played.cards), std::end(played.cards), kNoCard);
+    played.cards[0] = Card(0, 9);
+    view.OnCardsPlayed(played);
+    ASSERT_EQ(requests.Count("play"), 1);
+    EXPECT_EQ(requests.Last("play")->args, (std::vector<int>{Card(0, 5)}));
+}
+
+TEST_F(TableViewWin, ALookerOnsHandIsHeldToItsSize)
+{
+    app.looker = true;
+    std::vector<int> hidden(kHandListSize, kNoCard);
+    for (int i = 0; i < 5; ++i) hidden[i] = 0;
+    view.CardArea().SetHand(kOwnPosition, 5, hidden.data());
+    view.CardArea().SetHandFaceDown(kOwnPosition, true);
+    LookerHandRecord record{};
+    record.chair = 0;
+    record.count = 5000;  // far beyond the hand
+    for (int i = 0; i < kRecordHandUsed; ++i) record.cards[i] = Card(i % 4, i % 13 + 1);
+    view.OnLookerHand(record);
+    EXPECT_TRUE(view.CardArea().IsHandFaceUp(kOwnPosition));
+    EXPECT_EQ(app.sounds.back(), 2009);
+
+    WatchPermissionRecord refused{};
+    refused.allow = 0;
+    refused.watcherUserId = 77;  // another looker-on's refusal
+    view.OnLookerRefused(refused);
+    EXPECT_TRUE(view.CardArea().IsHandFaceUp(kOwnPosition));
+    refused.watcherUserId = 501;
+    view.OnLookerRefused(refused);
+    EXPECT_FALSE(view.CardArea().IsHandFaceUp(kOwnPosition));
 }
 
 }  // namespace
