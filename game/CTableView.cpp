@@ -1,10 +1,13 @@
 #include "game/CTableView.h"
 
+#include "game/TableTestHooks.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "controls/SkinBitmaps.h"
+#include "framework/HallRecords.h"
 #include "framework/SkinLibrary.h"
 #include "game/C2DCodeDlg.h"
 #include "game/CGameInfoPainter.h"
@@ -691,6 +694,10 @@ void CTableView::OnTimer(UINT_PTR id)
             Repaint();
         } else {
             Repaint(area);
+            const int set = m_animations.Set();
+            if ((set == AnimationSet::kTractor || set == AnimationSet::kTractorMirrored) &&
+                m_animations.Frame() == AnimationFrameCount(set) / 2)
+                TableTestHooks::CapturePhase(m_hWnd, "tractor");
         }
         return;
     }
@@ -733,6 +740,7 @@ void CTableView::OnTimer(UINT_PTR id)
         ArmTimer(T::kCallCountdown, T::kCountdownMs);
         m_seats.StartClock(kOwnPosition, m_callCountdown);
         m_seats.RedrawCurrentClock();
+        TableTestHooks::CapturePhase(m_hWnd, "calling");
         return;
     case T::kWaitingDots:
         if (!m_waitingShown) return;
@@ -1259,6 +1267,7 @@ void CTableView::UpdateReadyMarks(const ReadyFlagsRecord& record)
 
 void CTableView::OnNewHand()
 {
+    TableTestHooks::OnNewHand();
     if (m_result.IsCreated()) m_result.Close();
     for (int id : {T::kQuitTick, T::kQuitCountdownStart, T::kQuitLeave}) DisarmTimer(id);
     m_quitCountdownShown = false;
@@ -1282,6 +1291,7 @@ void CTableView::OnBottomToBanker()
     m_seats.MarkBanker(m_state);
     m_cardArea.OnBottomToBanker();
     Repaint();
+    TableTestHooks::CapturePhase(m_hWnd, "bury");
 }
 
 void CTableView::OnBottomBuried(const BottomBuriedRecord& record)
@@ -1316,6 +1326,7 @@ void CTableView::OnExchangeResult(const ExchangeResultRecord& record)
         ArmTimer(T::kExchangeTimeout, T::ExchangeTimeoutMs(m_state.GetExchangeSeconds()));
     }
     StartCountdown(m_cardArea.ChairToPosition(next), m_state.GetExchangeSeconds());
+    TableTestHooks::CapturePhase(m_hWnd, "exchange");
 }
 
 void CTableView::OnExchangeFinished()
@@ -1366,6 +1377,7 @@ void CTableView::OnCardsPlayed(const CardsPlayedRecord& record)
     m_cardArea.PlayCardSound(cards);
     QueuePlayAnimation(cards, n, leads, position);
     m_lastTrickPlace = record.placeInTrick;
+    if (record.placeInTrick >= 3) TableTestHooks::CapturePhase(m_hWnd, "trick");
     if (trickComplete) {
         m_cardArea.CopyPlayedToPreviousTrick();
         Pause(500);
@@ -1458,6 +1470,9 @@ void CTableView::OnRoundResult(const RoundResultRecord& record)
     Repaint();
     PlaySound(kSoundResult);
     m_result.ShowResult(this, this, view.summary, view.record);
+    TableTestHooks::CapturePhase(m_hWnd, "hand-end");
+    if (m_result.IsCreated()) TableTestHooks::CaptureWindow(m_result.m_hWnd, "result-dialog");
+    TableTestHooks::OnResult(m_hWnd);
     m_cardArea.SetBottomOnTop(false);
     if (IsPlayer()) {
         ArmTimer(T::kResultClose, T::kResultCloseMs);
@@ -1576,11 +1591,34 @@ void CTableView::OnTableChanged()
 {
     ShowButton(B::kStart, true);
     EnableButton(B::kStart, true);
+    if (TableTestHooks::AutoStart() && IsPlayer()) PostMessage(WM_COMMAND, MAKEWPARAM(B::kStart, BN_CLICKED), 0);
     if ((m_state.GetPhaseFlags() & 0x1) != 0) return;
     const int type = GetRoomType();
     if (RoomType::HasBit1(type)) {
         if (m_state.GetRound() > 0) ShowButton(B::kTableAlt, false);
     } else if (RoomType::HasBits67(type)) {
         ShowButton(B::kChangeTable, true);
+    }
+}
+
+void CTableView::OnMovedTable(const void* data, size_t size)
+{
+    // Every plate cleared, then the ready marks the record carries for the others.
+    m_seats.ClearMarks();
+    for (int chair = 0; chair < kInfoChairs; ++chair) m_seats.SetPoints(chair, 0);
+    m_seats.LoadPlayers();
+    const size_t readyWords = offsetof(MovedTableRecord, reserved);
+    if (data && size >= offsetof(MovedTableRecord, entries)) {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        for (int chair = 0; chair < kInfoChairs; ++chair) {
+            int32_t word = 0;
+            std::memcpy(&word, bytes + readyWords + 4 * chair, sizeof word);
+            if (chair != GetOwnChair() && (word & kReadyFlagBit) != 0) m_seats.MarkReady(chair);
+        }
+    }
+    Repaint();
+    if (IsPlayer() && IsButtonVisible(B::kStart)) {
+        InitStartTimeout();
+        ArmStartTimeout();
     }
 }

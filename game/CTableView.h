@@ -99,6 +99,7 @@ public:
     void OnPlayerEntered(const PlayerRecord& record) override;
     void OnPlayerLeft(const PlayerRecord& record) override;
     void OnSeatList() override;
+    void OnMovedTable(const void* data, size_t size) override;
     using CGameTableView::Set2DCodeText;
     void OnTableChanged() override;
     void InitStartTimeout() override;

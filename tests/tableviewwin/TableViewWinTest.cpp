@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "controls/SkinBitmaps.h"
+#include "framework/HallRecords.h"
 #include "game/CGameState.h"
 #include "game/CTableView.h"
 #include "game/TableViewLayout.h"
@@ -585,6 +586,24 @@ TEST_F(TableViewWin, ALookerOnsHandIsHeldToItsSize)
     refused.watcherUserId = 501;
     view.OnLookerRefused(refused);
     EXPECT_FALSE(view.CardArea().IsHandFaceUp(kOwnPosition));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableViewWin, AMovedTableTakesTheOthersReadyMarks)
+{
+    std::vector<uint8_t> record(sizeof(MovedTableRecord), 0);
+    const int32_t ready = kReadyFlagBit;
+    for (int chair : {0, 2}) std::memcpy(record.data() + 20 + 4 * chair, &ready, 4);
+    view.OnMovedTable(record.data(), record.size());
+    EXPECT_FALSE(view.SeatBoard().Plate(kOwnPosition).ready);  // never the own chair's
+    EXPECT_TRUE(view.SeatBoard().Plate(1).ready);              // chair 2
+    EXPECT_FALSE(view.SeatBoard().Plate(0).ready);
+    // A short record marks nothing and reads nothing past its end.
+    view.OnMovedTable(record.data(), 30);
+    EXPECT_FALSE(view.SeatBoard().Plate(1).ready);
 }
 
 }  // namespace
