@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "transport/Log.h"
+
 namespace {
 
 // A 24-bit DIB section selected into a memory DC.
@@ -115,4 +117,17 @@ std::string CaptureFolder()
 {
     const char* folder = std::getenv("HZQ_CAPTURE_DIR");
     return folder ? std::string(folder) : std::string();
+}
+
+bool CapturePhase(HWND window, const char* name)
+{
+    static int taken = 0;
+    const std::string folder = CaptureFolder();
+    if (folder.empty() || !name)
+        return false;
+    char file[96];
+    std::snprintf(file, sizeof(file), "\\phase-%02d-%.60s.bmp", ++taken, name);
+    const bool saved = SaveWindowPicture(window, folder + file);
+    LogWrite("Capture: phase %d %.60s%s", taken, name, saved ? "" : " (not saved)");
+    return saved;
 }
