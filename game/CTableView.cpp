@@ -688,13 +688,15 @@ void CTableView::OnTimer(UINT_PTR id)
         return;
     case T::kAnimation: {
         const AnimationQueue::Step step = m_animations.Tick();
-        const IntRect area = AnimationRect(GetPaneWidth(), GetPaneHeight(), 400, 300);
+        // Each set's own first frame gives the rectangle (the sets' sizes may differ).
+        const int set = std::clamp(m_animations.Set(), 0, 3);
+        const IntRect area =
+            AnimationRect(GetPaneWidth(), GetPaneHeight(), m_frames[set][1].GetWidth(), m_frames[set][1].GetHeight());
         if (step == AnimationQueue::Step::Stopped) {
             DisarmTimer(timer);
             Repaint();
         } else {
             Repaint(area);
-            const int set = m_animations.Set();
             if ((set == AnimationSet::kTractor || set == AnimationSet::kTractorMirrored) &&
                 m_animations.Frame() == AnimationFrameCount(set) / 2)
                 TableTestHooks::CapturePhase(m_hWnd, "tractor");
@@ -858,6 +860,8 @@ void CTableView::LoadSkinResources()
         }
     // The cloth tiles the table; without it the skin's table colour fills it.
     SetBackground(GetSkinBitmap("TableCloth"), m_hosts.app ? m_hosts.app->GetTableColour() : RGB(0, 64, 0));
+    // Taken at construction; a view made before the skin was loaded takes it now.
+    if (!m_tableCentre) m_tableCentre = GetSkinBitmap("tablecenter");
     m_callFrame = GetSkinBitmap("callkuang");
     m_captureLabel = GetSkinBitmap("xjf");
     if (ISkinBitmaps* skin = GetSkinBitmaps()) {

@@ -607,3 +607,35 @@ TEST_F(TableViewWin, AMovedTableTakesTheOthersReadyMarks)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TableViewWin, ATractorAnimationRunsItsFramesAndStops)
+{
+    view.Images().LoadLibraryImages(HallFolder());
+    view.LoadSkinResources();
+    Playing();
+    const int tractor[] = {Card(2, 4), Card(2, 4, 1), Card(2, 5), Card(2, 5, 1)};
+    view.QueuePlayAnimation(tractor, 4, false, 2);  // from the right-hand seat: mirrored
+    ASSERT_TRUE(view.Animations().IsRunning());
+    EXPECT_EQ(view.Animations().Set(), AnimationSet::kTractorMirrored);
+    for (int i = 0; i < 25; ++i) Timer(T::kAnimation);
+    EXPECT_EQ(view.Animations().Frame(), 26);
+
+    Canvas canvas(kWidth, kHeight);
+    ASSERT_TRUE(canvas.Ready());
+    ::SendMessageA(view.m_hWnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT);
+    char path[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string file(path);
+    file = file.substr(0, file.find_last_of("\\/") + 1) + "tableview_tractor.png";
+    ASSERT_TRUE(WritePngFile(file, canvas.Width(), canvas.Height(), canvas.Bits()));
+    std::printf("screenshot: %s\n", file.c_str());
+
+    // Frames 27 .. 52 (the last draws nothing), then the stop.
+    for (int i = 0; i < 27; ++i) Timer(T::kAnimation);
+    EXPECT_FALSE(view.Animations().IsRunning());
+    EXPECT_FALSE(view.Timers().IsArmed(T::kAnimation));
+}
+
+}  // namespace
