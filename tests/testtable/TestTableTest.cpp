@@ -13,6 +13,7 @@
 
 #include "rules/GameNotifyRecords.h"
 #include "tools/testserver/TestTable.h"
+#include "transport/Utilities.h"
 
 namespace {
 
@@ -294,6 +295,14 @@ TEST_F(ClientTable, TheHandStartsWhenEveryChairIsReady)
     EXPECT_EQ(Enter(4, false, 9, 555).code, CTestTable::kRefused);
 }
 
+TEST_F(ClientTable, AUserSitsAtOneChairOnly)
+{
+    ASSERT_EQ(Enter(0).code, kReplyEnterWithPlayers);
+    EXPECT_EQ(Enter(1, false, 2, kUsers[0]).code, CTestTable::kRefused);
+    EXPECT_EQ(table->ChairOf(2), -1);
+    EXPECT_EQ(Enter(1).code, kReplyEnterWithPlayers);
+}
+
 TEST_F(ClientTable, AReEnterDuringTheHandGetsTheTable)
 {
     ASSERT_NO_FATAL_FAILURE(SeatAndStart());
@@ -521,3 +530,122 @@ TEST(ClockedTable, AClientThatNeverActsIsPlayedForWhenItsTimeRunsOut)
 }
 
 }  // namespace
+
+// --- scenario switches --------------------------------------------------------------
+
+class OneClientTable : public ::testing::Test {
+protected:
+    void Open(const TableOptions& given)
+    {
+        options = given;
+        options.players = 1;
+        table = std::make_unique<CTestTable>(options, outlet);
+        ASSERT_EQ(Enter(1, 501, 0, false).code, kReplyEnterWithPlayers);
+    }
+    ServerAnswer Enter(int client, int32_t user, int chair, bool looker)
+    {
+        EnterGameInfo info{};
+        info.userId = user;
+        info.chair = chair;
+        info.lookerOn = looker ? 1 : 0;
+        ServerAnswer answer;
+        EXPECT_TRUE(table->OnRequest(Request(client, kRequestEnterGame, info), answer));
+        return answer;
+    }
+    template <typename Record>
+    ServerAnswer Send(int client, int32_t code, const Record& record, bool waits = false)
+    {
+        ServerAnswer answer;
+        EXPECT_TRUE(table->OnRequest(Request(client, code, record, waits), answer));
+        return answer;
+    }
+    void StartHand()
+    {
+        TableRequestRecord start{};
+        start.header.userId = 501;
+        Send(1, kRequestStart, start);
+        ASSERT_TRUE(table->Running());
+    }
+    std::vector<Notice> Of(int client, int32_t code) const
+    {
+        std::vector<Notice> found;
+        for (const Notice& n : outlet.Notices())
+            if (n.client == client && n.code == code)
+                found.push_back(n);
+        return found;
+    }
+
+    TableOptions options;
+    FakeOutlet outlet;
+    std::unique_ptr<CTestTable> table;
+};
+
+TEST_F(OneClientTable, AnAutomaticChairAsksToQuitAndTheOthersAnswerAQuitRequest)
+{
+    TableOptions given;
+    given.quitChair = 3;
+    given.agreeToQuit = true;
+    ASSERT_NO_FATAL_FAILURE(Open(given));
+    ASSERT_NO_FATAL_FAILURE(StartHand());
+    const std::vector<Notice> asked = Of(1, kNotifyQuitRequest);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(Read<QuitRequestRecord>(asked[0].data).userId, CTestTable::kAutomaticUserBase + 3);
+
+    QuitRequest quit{};
+    quit.header.userId = 501;
+    CopyStringBounded(quit.reason, "late");
+    Send(1, kRequestQuit, quit);
+    // The asker is not told its own request; each automatic chair answers it.
+    EXPECT_EQ(Of(1, kNotifyQuitRequest).size(), 1u);
+    const std::vector<Notice> answers = Of(1, kNotifyQuitReply);
+    ASSERT_EQ(answers.size(), 3u);
+    for (const Notice& n : answers) {
+        const QuitReplyRecord reply = Read<QuitReplyRecord>(n.data);
+        EXPECT_EQ(reply.requesterUserId, 501);
+        EXPECT_EQ(reply.agreed, 1);
+    }
+}
+
+TEST_F(OneClientTable, ALookerOnSeesNoHandUntilThePlayerLetsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(TableOptions()));
+    ASSERT_EQ(Enter(5, 777, 0, true).code, kReplyEnterWithPlayers);
+    EXPECT_EQ(table->ChairOf(5), -1);
+    ASSERT_NO_FATAL_FAILURE(StartHand());
+    const std::vector<Notice> starts = Of(5, kNotifyNewHand);
+    ASSERT_EQ(starts.size(), 1u);
+    for (int code : Read<StartInfoRecord>(starts[0].data).hand)
+        EXPECT_EQ(code, kNoCard);
+
+    TableRequestRecord ask{};
+    ask.header.userId = 777;
+    Send(5, kRequestWatchCards, ask);
+    const std::vector<Notice> asks = Of(1, kNotifyWatchRequest);
+    ASSERT_EQ(asks.size(), 1u);
+    EXPECT_EQ(Read<WatchRequestRecord>(asks[0].data).userId, 777);
+
+    WatchPermissionRequest allow{};
+    allow.header.userId = 501;
+    allow.watcherUserId = 777;
+    allow.allow = 1;
+    Send(1, kRequestWatchPermission, allow);
+    ASSERT_EQ(Of(5, kNotifyWatchPermission).size(), 1u);
+    const std::vector<Notice> hands = Of(5, kNotifyLookerHand);
+    ASSERT_EQ(hands.size(), 1u);
+    const LookerHandRecord hand = Read<LookerHandRecord>(hands[0].data);
+    EXPECT_EQ(hand.chair, 0);
+    EXPECT_EQ(hand.count, 25);
+    // A looker-on plays nothing.
+    PlayCardsRequest play;
+    play.count = 1;
+    play.cards[0] = hand.cards[0];
+    ServerRequest request;
+    request.client = 5;
+    request.code = kRequestPlayCards;
+    request.needReply = true;
+    const auto* p = reinterpret_cast<const uint8_t*>(&play);
+    request.data.assign(p, p + PlayCardsRequestLength(1));
+    ServerAnswer answer;
+    ASSERT_TRUE(table->OnRequest(request, answer));
+    EXPECT_EQ(answer.code, CTestTable::kRefused);
+}

@@ -179,6 +179,9 @@ ServerAnswer CTestTable::Enter(const ServerRequest& request)
         // A chair of its own, or the user's own chair again after a reconnection.
         if (!sameUser && (seat.client != 0 || m_seated || ChairOf(request.client) >= 0))
             return Refuse(request, "chair " + std::to_string(chair) + " is taken");
+        for (int c = 0; c < kChairs; ++c)
+            if (c != chair && m_seats[c].userId == info.userId)
+                return Refuse(request, "user " + std::to_string(info.userId) + " sits at chair " + std::to_string(c));
         if (!sameUser && int(std::count_if(std::begin(m_seats), std::end(m_seats),
                                            [](const Seat& s) { return s.client != 0; })) >= m_options.players)
             return Refuse(request, "the table waits for no further player");
