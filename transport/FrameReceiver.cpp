@@ -1,18 +1,26 @@
 #include "transport/FrameReceiver.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 #include "transport/Frames.h"
 
 namespace {
 
-// Bytes appended to the stream before it is scanned: a large read never sits in memory
-// whole.
-constexpr size_t kScanStep = 65536;
 // A frame too short to hold a ChunkHeader; its length is taken as the frame's extent.
 constexpr int32_t kHeaderlessFrameLength = 24;
 
 }  // namespace
+
+void CFrameReceiver::Assembly::Reset()
+{
+    context = MessageContext();
+    body.Clear();
+    frontSize = 0;
+    split = false;
+    wireSize = 0;
+}
 
 CFrameReceiver::CFrameReceiver(IFrameReceiverSink& sink, int32_t pieceSize, size_t messageLimit)
     : m_sink(sink), m_pieceSize(pieceSize), m_messageLimit(messageLimit)
@@ -23,7 +31,7 @@ void CFrameReceiver::Break()
 {
     m_broken = true;
     m_stream.Clear();
-    m_notification.Clear();
+    m_notification.Reset();
     m_assemblingSequence = 0;
     m_lastNotificationIndex = 0;
 }
@@ -40,32 +48,63 @@ FeedResult CFrameReceiver::Feed(const void* bytes, size_t n, const FeedContext& 
         return FeedResult::Ok;
     const uint8_t* p = static_cast<const uint8_t*>(bytes);
     bool error = false;
-    do {
-        const size_t take = n < kScanStep ? n : kScanStep;
+    // A frame begun in an earlier read is completed in the stream, a few bytes at a
+    // time: the length field first, then the rest of the frame it announces.
+    while (m_stream.GetSize() > 0 && n > 0) {
+        const size_t have = m_stream.GetSize();
+        size_t want = 0;
+        if (have < kFrameLengthFieldSize) {
+            want = kFrameLengthFieldSize - have;
+        } else {
+            // Scan kept these bytes only for a length it accepted.
+            const int32_t length = LoadLeInt32(m_stream.GetAt(0));
+            const size_t size = length > 0 ? size_t(length) + kFrameLengthFieldSize : 0;
+            want = size > have ? size - have : 0;
+        }
+        if (want == 0) {
+            Break();
+            return FeedResult::Error;
+        }
+        const size_t take = n < want ? n : want;
         if (!m_stream.Append(p, take)) {
             Break();
             return FeedResult::Error;
         }
         p += take;
         n -= take;
-        const FeedResult step = Scan(context);
+        size_t consumed = 0;
+        const FeedResult step = Scan(m_stream.GetAt(0), m_stream.GetSize(), consumed, context);
         if (m_broken)
             return FeedResult::Error;
         error = error || step == FeedResult::Error;
-    } while (n > 0);
+        m_stream.Discard(consumed);
+    }
+    // The whole frames are handled where they lie; only a partial one is kept.
+    if (n > 0) {
+        size_t consumed = 0;
+        const FeedResult step = Scan(p, n, consumed, context);
+        if (m_broken)
+            return FeedResult::Error;
+        error = error || step == FeedResult::Error;
+        if (consumed < n && !m_stream.Append(p + consumed, n - consumed)) {
+            Break();
+            return FeedResult::Error;
+        }
+    }
     return error ? FeedResult::Error : FeedResult::Ok;
 }
 
-FeedResult CFrameReceiver::Scan(const FeedContext& context)
+FeedResult CFrameReceiver::Scan(const uint8_t* bytes, size_t size, size_t& consumed, const FeedContext& context)
 {
     const int32_t maxLength = MaxFrameLength(m_pieceSize);
     bool error = false;
     size_t offset = 0;
+    consumed = 0;
     for (;;) {
-        const size_t available = m_stream.GetSize() - offset;
+        const size_t available = size - offset;
         if (available < kFrameLengthFieldSize)
             break;
-        const uint8_t* frame = m_stream.GetAt(offset);
+        const uint8_t* frame = bytes + offset;
         const int32_t length = LoadLeInt32(frame);
         if (length == kHeaderlessFrameLength) {
             // Passes the length check but cannot hold a header: skipped as a bad frame.
@@ -81,14 +120,14 @@ FeedResult CFrameReceiver::Scan(const FeedContext& context)
             Break();
             return FeedResult::Error;
         }
-        const size_t size = size_t(length) + kFrameLengthFieldSize;
-        if (available < size)
+        const size_t frameSize = size_t(length) + kFrameLengthFieldSize;
+        if (available < frameSize)
             break;
-        if (!HandleFrame(frame, size, context))
+        if (!HandleFrame(frame, frameSize, context))
             error = true;
-        offset += size;
+        offset += frameSize;
     }
-    m_stream.Discard(offset);
+    consumed = offset;
     return error ? FeedResult::Error : FeedResult::Ok;
 }
 
@@ -114,33 +153,87 @@ bool CFrameReceiver::HandleFrame(const uint8_t* frame, size_t size, const FeedCo
     }
 }
 
-bool CFrameReceiver::AppendChunk(CByteBuffer& assembly, const ChunkHeader& header, const uint8_t* piece, int32_t n,
+bool CFrameReceiver::AppendChunk(Assembly& assembly, const ChunkHeader& header, const uint8_t* piece, int32_t n,
                                  const FeedContext& context)
 {
     if (header.chunkIndex == 1) {
-        assembly.Clear();
-        MessageContext start;
-        start.socket = context.socket;
-        start.sequence = header.messageSequence;
-        start.needReply = header.needReply;
-        start.token = context.token;
-        uint8_t bytes[kMessageContextSize];
-        WriteMessageContext(bytes, start);
-        if (!assembly.Append(bytes, sizeof(bytes)))
-            return false;
+        assembly.Reset();
+        assembly.context.socket = context.socket;
+        assembly.context.sequence = header.messageSequence;
+        assembly.context.needReply = header.needReply;
+        assembly.context.token = context.token;
+        assembly.wireSize = kMessageContextSize;
+        assembly.split = IsStoredBodyFront(piece, size_t(n));
     }
+    // The cap counts the message as it was sent: its context and each [n][piece].
     const size_t added = 4 + size_t(n);
-    if (assembly.GetSize() > m_messageLimit || added > m_messageLimit - assembly.GetSize())
+    if (assembly.wireSize > m_messageLimit || added > m_messageLimit - assembly.wireSize)
         return false;
+    // n cannot pass the piece size (the frame length is checked against it); a join
+    // would refuse it.
+    if (n < 1 || n > m_pieceSize)
+        return false;
+    assembly.wireSize += added;
+    size_t taken = 0;
+    if (assembly.split && assembly.frontSize < kStoredBodyFront) {
+        taken = std::min(kStoredBodyFront - assembly.frontSize, size_t(n));
+        std::memcpy(assembly.front + assembly.frontSize, piece, taken);
+        assembly.frontSize += taken;
+    }
+    const size_t rest = size_t(n) - taken;
+    if (rest == 0)
+        return true;
+    CByteBuffer& body = assembly.body;
+    size_t needed = body.GetSize() + rest;
+    if (header.chunkIndex == 1 && header.lastChunk == 0) {
+        // The first piece tells the size the rest will have (the data length, or the
+        // outer stage's body size); that much is reserved at once, within the cap.
+        size_t announced = 0;
+        if (assembly.split) {
+            if (assembly.frontSize == kStoredBodyFront) {
+                const int32_t dataLength = LoadLeInt32(assembly.front + 2 * kStagePrefixSize + kBodyHeaderSize);
+                announced = dataLength > 0 ? size_t(dataLength) : 0;
+            }
+        } else if (size_t(n) >= kStagePrefixSize) {
+            StageHeader stage;
+            int32_t bodySize = 0;
+            ReadStagePrefix(piece, stage, bodySize);
+            announced = bodySize > 0 ? kStagePrefixSize + size_t(bodySize) : 0;
+        }
+        needed = std::max(needed, std::min(announced, m_messageLimit));
+    }
     // Doubling, not growing by each chunk: a message of many frames would otherwise be
     // copied once per frame.
-    const size_t needed = assembly.GetSize() + added;
-    if (needed > assembly.GetCapacity() &&
-        !assembly.Reserve(std::min(std::max(needed, assembly.GetCapacity() * 2), m_messageLimit + kMessageContextSize)))
+    if (needed > body.GetCapacity() &&
+        !body.Reserve(std::min(std::max(needed, body.GetCapacity() * 2), m_messageLimit + kMessageContextSize)))
         return false;
-    uint8_t length[4];
-    StoreLeInt32(length, n);
-    return assembly.Append(length, sizeof(length)) && assembly.Append(piece, size_t(n));
+    return body.Append(piece + taken, rest);
+}
+
+DecomposeResult CFrameReceiver::Decompose(Assembly& assembly, MessageContextPtr& context, MessageRecordPtr& record,
+                                          const FeedContext& feed)
+{
+    context.reset();
+    record.reset();
+    MessageContextPtr newContext = NewMessageContext();
+    if (!newContext)
+        return DecomposeResult::Malformed;
+    *newContext = assembly.context;
+    MessageRecordPtr newRecord;
+    if (!assembly.split || assembly.frontSize != kStoredBodyFront ||
+        !DecomposeStoredBody(assembly.front, assembly.body, newRecord)) {
+        // The joined body as one run, with the stages undone in place.
+        if (assembly.split && !assembly.body.Prepend(assembly.front, assembly.frontSize))
+            return DecomposeResult::Malformed;
+        assembly.split = false;
+        assembly.frontSize = 0;
+        const DecomposeResult result = DecomposeBody(assembly.body, newRecord, feed.stages, m_messageLimit);
+        if (result != DecomposeResult::Ok)
+            return result;
+    }
+    context = std::move(newContext);
+    record = std::move(newRecord);
+    return DecomposeResult::Ok;
 }
 
 bool CFrameReceiver::HandleMessageChunk(const ChunkHeader& header, const uint8_t* piece, int32_t n,
@@ -152,14 +245,14 @@ bool CFrameReceiver::HandleMessageChunk(const ChunkHeader& header, const uint8_t
     } else if (header.messageSequence != m_assemblingSequence ||
                int64_t(header.chunkIndex) != int64_t(m_lastNotificationIndex) + 1) {
         // Out of order: the partial message and this chunk are dropped.
-        m_notification.Clear();
+        m_notification.Reset();
         m_assemblingSequence = 0;
         m_lastNotificationIndex = 0;
         return true;
     }
     if (!AppendChunk(m_notification, header, piece, n, context)) {
         // Over the size cap (or out of memory): the message is dropped and reported.
-        m_notification.Clear();
+        m_notification.Reset();
         m_assemblingSequence = 0;
         m_lastNotificationIndex = 0;
         return false;
@@ -169,17 +262,13 @@ bool CFrameReceiver::HandleMessageChunk(const ChunkHeader& header, const uint8_t
     if (header.lastChunk == 0)
         return true;
 
-    CByteBuffer complete;
-    complete.Swap(m_notification);
     m_assemblingSequence = 0;
     m_lastNotificationIndex = 0;
     MessageContextPtr messageContext;
     MessageRecordPtr record;
-    const DecomposeResult result = DecomposeMessage(complete.GetAt(0), complete.GetSize(), messageContext, record,
-                                                    context.stages, m_pieceSize, m_messageLimit);
-    // The next message is assembled in the same block instead of growing a new one.
-    complete.Clear();
-    m_notification.Swap(complete);
+    const DecomposeResult result = Decompose(m_notification, messageContext, record, context);
+    // The next message is assembled in the same block, unless the record took it.
+    m_notification.Reset();
     switch (result) {
     case DecomposeResult::Ok:
         m_sink.OnNotification(std::move(messageContext), std::move(record));
@@ -194,7 +283,7 @@ bool CFrameReceiver::HandleMessageChunk(const ChunkHeader& header, const uint8_t
 
 void CFrameReceiver::CancelReplyLocked()
 {
-    m_reply.Clear();
+    m_reply.Reset();
     m_awaitedSequence = 0;
     m_lastReplyIndex = 0;
     m_replyFinished = false;
@@ -217,7 +306,7 @@ bool CFrameReceiver::HandleReplyChunk(const ChunkHeader& header, const uint8_t* 
                                       const FeedContext& context)
 {
     const int32_t sequence = header.messageSequence;
-    CByteBuffer complete;
+    Assembly complete;
     {
         std::lock_guard<std::mutex> guard(m_replyLock);
         if (m_awaitedSequence == 0)
@@ -241,14 +330,13 @@ bool CFrameReceiver::HandleReplyChunk(const ChunkHeader& header, const uint8_t* 
         m_lastReplyIndex = header.chunkIndex;
         if (header.lastChunk == 0)
             return true;
-        complete.Swap(m_reply);
+        std::swap(complete, m_reply);
         m_replyFinished = true;
     }
 
     MessageContextPtr messageContext;
     MessageRecordPtr record;
-    const DecomposeResult result = DecomposeMessage(complete.GetAt(0), complete.GetSize(), messageContext, record,
-                                                    context.stages, m_pieceSize, m_messageLimit);
+    const DecomposeResult result = Decompose(complete, messageContext, record, context);
     if (result == DecomposeResult::Malformed)
         return true;   // never delivered; the request runs into its time-out
     {

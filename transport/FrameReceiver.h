@@ -61,14 +61,32 @@ public:
     size_t GetBufferedBytes() const { return m_stream.GetSize(); }
 
 private:
+    // A message being reassembled: its pieces are joined as they come. With both stages
+    // stored (seen in the first piece) the prefixes are kept apart from the data, which
+    // then starts its block and becomes the record's data as it is.
+    struct Assembly
+    {
+        MessageContext context;
+        CByteBuffer body;
+        uint8_t front[kStoredBodyFront] = {};
+        size_t frontSize = 0;
+        bool split = false;
+        size_t wireSize = 0;   // context plus [n][piece] per chunk: what the cap counts
+        void Reset();
+    };
+
     // One complete frame; false when it counts as a transport error.
     bool HandleFrame(const uint8_t* frame, size_t size, const FeedContext& context);
     bool HandleMessageChunk(const ChunkHeader& header, const uint8_t* piece, int32_t n, const FeedContext& context);
     bool HandleReplyChunk(const ChunkHeader& header, const uint8_t* piece, int32_t n, const FeedContext& context);
     // Starts an assembly with the context of its first chunk, or appends a chunk.
-    bool AppendChunk(CByteBuffer& assembly, const ChunkHeader& header, const uint8_t* piece, int32_t n,
+    bool AppendChunk(Assembly& assembly, const ChunkHeader& header, const uint8_t* piece, int32_t n,
                      const FeedContext& context);
-    FeedResult Scan(const FeedContext& context);
+    DecomposeResult Decompose(Assembly& assembly, MessageContextPtr& context, MessageRecordPtr& record,
+                              const FeedContext& feed);
+    // Handles the whole frames at the start of bytes; consumed is how many bytes they
+    // took. Breaks the stream (and returns Error) at a length it cannot have.
+    FeedResult Scan(const uint8_t* bytes, size_t size, size_t& consumed, const FeedContext& context);
     void Break();
     void CancelReplyLocked();
 
@@ -79,13 +97,13 @@ private:
     // Worker thread only.
     CByteBuffer m_stream;
     bool m_broken = false;
-    CByteBuffer m_notification;
+    Assembly m_notification;
     int32_t m_assemblingSequence = 0;
     int32_t m_lastNotificationIndex = 0;
 
     // Shared with the requesting thread, under m_replyLock.
     mutable std::mutex m_replyLock;
-    CByteBuffer m_reply;
+    Assembly m_reply;
     int32_t m_awaitedSequence = 0;
     int32_t m_lastReplyIndex = 0;
     bool m_replyFinished = false;   // the awaited reply completed but did not decompose

@@ -1,5 +1,7 @@
 #include "transport/Frames.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "transport/Crc32.h"
@@ -16,12 +18,18 @@ uint32_t ComputeFrameCrc(const uint8_t* frame, size_t size)
     return ~running;
 }
 
-bool AppendFrame(CByteBuffer& out, const ChunkHeader& header, const uint8_t* piece, int32_t n, bool withCrc)
+namespace {
+
+// One frame whose piece is a then b (b may be empty).
+bool AppendFrameOfRuns(CByteBuffer& out, const ChunkHeader& header, const uint8_t* a, size_t na, const uint8_t* b,
+                       size_t nb, bool withCrc)
 {
-    if (!piece || n < 1 || n > kMaxPieceSize)
+    if (!a || na < 1 || (nb && !b) || nb > size_t(kMaxPieceSize) || na > size_t(kMaxPieceSize) - nb)
         return false;
+    const int32_t n = int32_t(na + nb);
     const size_t size = kFramePieceOffset + size_t(n);
-    uint8_t* frame = out.Extend(size);
+    // Every byte is written below: the header in whole, then the piece.
+    uint8_t* frame = out.ExtendUnset(size);
     if (!frame)
         return false;
     ChunkHeader h = header;
@@ -30,12 +38,23 @@ bool AppendFrame(CByteBuffer& out, const ChunkHeader& header, const uint8_t* pie
     StoreLeInt32(frame, kFrameOverhead + n);
     WriteChunkHeader(frame + kFrameHeaderOffset, h);
     StoreLeInt32(frame + kFramePieceLengthOffset, n);
-    std::memcpy(frame + kFramePieceOffset, piece, size_t(n));
+    std::memcpy(frame + kFramePieceOffset, a, na);
+    if (nb)
+        std::memcpy(frame + kFramePieceOffset + na, b, nb);
     if (withCrc) {
         StoreLeInt32(frame + kFrameCrcFlagOffset, 1);
         StoreLe32(frame + kFrameCrcOffset, ComputeFrameCrc(frame, size));
     }
     return true;
+}
+
+}  // namespace
+
+bool AppendFrame(CByteBuffer& out, const ChunkHeader& header, const uint8_t* piece, int32_t n, bool withCrc)
+{
+    if (!piece || n < 1 || n > kMaxPieceSize)
+        return false;
+    return AppendFrameOfRuns(out, header, piece, size_t(n), nullptr, 0, withCrc);
 }
 
 namespace {
@@ -99,6 +118,47 @@ bool AppendMessageFrames(CByteBuffer& out, const CByteBuffer& pieces, const Mess
     return ForEachPiece(pieces, options, serialCounter, [&](const ChunkHeader& header, const uint8_t* piece, int32_t n) {
         return AppendFrame(out, header, piece, n, options.withCrc);
     });
+}
+
+bool AppendBodyFrames(CByteBuffer& out, const uint8_t* body, size_t size, int32_t pieceSize,
+                      const MessageFrameOptions& options, std::atomic<int32_t>& serialCounter)
+{
+    return AppendBodyFrames(out, body, size, nullptr, 0, pieceSize, options, serialCounter);
+}
+
+bool AppendBodyFrames(CByteBuffer& out, const uint8_t* head, size_t headSize, const uint8_t* tail, size_t tailSize,
+                      int32_t pieceSize, const MessageFrameOptions& options, std::atomic<int32_t>& serialCounter)
+{
+    if ((headSize && !head) || (tailSize && !tail) || tailSize > (size_t(-1) >> 2) ||
+        headSize > (size_t(-1) >> 2) || headSize + tailSize == 0 || pieceSize < 1 || pieceSize > kMaxPieceSize)
+        return false;
+    const size_t size = headSize + tailSize;
+    const size_t piece = size_t(pieceSize);
+    const size_t count = (size + piece - 1) / piece;
+    if (count > size_t(INT32_MAX) || (size_t(-1) >> 2) / kFramePieceOffset < count ||
+        !out.Reserve(out.GetSize() + size + count * kFramePieceOffset))
+        return false;
+    int32_t index = 0;
+    for (size_t offset = 0; offset < size;) {
+        const size_t n = size - offset > piece ? piece : size - offset;
+        // The piece as it lies in the two runs.
+        const size_t inHead = offset < headSize ? std::min(n, headSize - offset) : 0;
+        const uint8_t* a = inHead ? head + offset : tail + (offset - headSize);
+        const uint8_t* b = inHead ? tail : nullptr;
+        const size_t na = inHead ? inHead : n;
+        const size_t nb = n - na;
+        ChunkHeader header;
+        header.kind = options.kind;
+        header.chunkSerial = serialCounter.fetch_add(1) + 1;
+        header.messageSequence = options.sequence;
+        header.chunkIndex = ++index;
+        header.lastChunk = offset + n == size ? 1 : 0;
+        header.needReply = options.needReply ? 1 : 0;
+        if (!AppendFrameOfRuns(out, header, a, na, b, nb, options.withCrc))
+            return false;
+        offset += n;
+    }
+    return true;
 }
 
 bool IsFrameBoundary(const uint8_t* frames, size_t size, size_t offset)

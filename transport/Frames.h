@@ -38,6 +38,17 @@ bool WriteMessageFrames(const CByteBuffer& pieces, const MessageFrameOptions& op
 bool AppendMessageFrames(CByteBuffer& out, const CByteBuffer& pieces, const MessageFrameOptions& options,
                          std::atomic<int32_t>& serialCounter);
 
+// The frames of a whole body, cut into pieces of pieceSize (the last holds the rest),
+// appended to out: the same bytes as SplitBodyIntoPieces and AppendMessageFrames give,
+// without the piece list in between. False for an empty body or a piece size outside
+// 1..kMaxPieceSize (out unchanged), or when memory runs out.
+bool AppendBodyFrames(CByteBuffer& out, const uint8_t* body, size_t size, int32_t pieceSize,
+                      const MessageFrameOptions& options, std::atomic<int32_t>& serialCounter);
+// The same for a body that lies in two runs, tail following head (either may be
+// empty), so that a record's data can be framed where it lies.
+bool AppendBodyFrames(CByteBuffer& out, const uint8_t* head, size_t headSize, const uint8_t* tail, size_t tailSize,
+                      int32_t pieceSize, const MessageFrameOptions& options, std::atomic<int32_t>& serialCounter);
+
 // Whether the first offset bytes of a run of frames end between two frames (0 and the
 // run's whole size included).
 bool IsFrameBoundary(const uint8_t* frames, size_t size, size_t offset);

@@ -309,13 +309,27 @@ bool CHzqSocket::SendRequest(const MessageContext& context, const MessageRecord&
         stages.cipherFlags = cipherFlags;
     if (compressionFlags != 0)
         stages.compressionFlags = compressionFlags;
-    CByteBuffer staged, pieces;
-    if (!BuildStagedBody(request, stages, staged) || SplitPieces(staged, pieces) <= 0)
+    // With both stages stored the data is framed where it lies, behind the prefixes.
+    uint8_t front[kStoredBodyFront];
+    CByteBuffer staged;
+    const uint8_t* head = front;
+    std::size_t headSize = sizeof(front);
+    const uint8_t* tail = request.data;
+    std::size_t tailSize = request.dataLength > 0 ? std::size_t(request.dataLength) : 0;
+    if (!BuildStoredFront(request, stages, front)) {
+        if (!BuildStagedBody(request, stages, staged))
+            return false;
+        head = staged.GetAt(0);
+        headSize = staged.GetSize();
+        tail = nullptr;
+        tailSize = 0;
+    }
+    if (headSize == 0 || m_pieceSize < 1 || m_pieceSize > kMaxPieceSize)
         return false;
 
     const bool needReply = context.needReply != 0;
     int32_t sequence = 0;
-    if (!SendChunks(*peer, pieces, needReply, withCrc != 0 || m_alwaysCrc != 0, &sequence))
+    if (!SendChunks(*peer, head, headSize, tail, tailSize, needReply, withCrc != 0 || m_alwaysCrc != 0, &sequence))
         return false;
     if (!needReply)
         return true;
@@ -666,11 +680,6 @@ void CHzqSocket::PostNotification(MessageContextPtr context, MessageRecordPtr re
 
 // --- sending --------------------------------------------------------------------------
 
-int CHzqSocket::SplitPieces(const CByteBuffer& body, CByteBuffer& pieces)
-{
-    return SplitBodyIntoPieces(body, pieces, m_pieceSize);
-}
-
 void CHzqSocket::ExpectReply(PeerContext& peer, int32_t sequence)
 {
     // Under the reply-record lock, which the worker holds while it stores a reply:
@@ -690,7 +699,8 @@ int32_t CHzqSocket::GetExpectedReply(PeerContext& peer)
     return peer.receiver.GetExpectedReply();
 }
 
-bool CHzqSocket::SendChunks(PeerContext& peer, const CByteBuffer& pieces, bool needReply, bool withCrc,
+bool CHzqSocket::SendChunks(PeerContext& peer, const std::uint8_t* head, std::size_t headSize,
+                            const std::uint8_t* tail, std::size_t tailSize, bool needReply, bool withCrc,
                             int32_t* sequence)
 {
     const SocketHandle socket = GetSocket();
@@ -709,7 +719,8 @@ bool CHzqSocket::SendChunks(PeerContext& peer, const CByteBuffer& pieces, bool n
     // One buffer for all the frames: with TCP_NODELAY each send call is a segment of
     // its own, so frames sent one by one would cost a call and a segment each.
     CByteBuffer frames;
-    return AppendMessageFrames(frames, pieces, options, peer.chunkSerialCounter) && SendFrame(peer, frames);
+    return AppendBodyFrames(frames, head, headSize, tail, tailSize, m_pieceSize, options, peer.chunkSerialCounter) &&
+           SendFrame(peer, frames);
 }
 
 bool CHzqSocket::SendFrame(PeerContext&, const CByteBuffer& frame)

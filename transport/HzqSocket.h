@@ -125,9 +125,11 @@ protected:
     // One read event; false when it is to be reported as an error.
     virtual bool OnRead();
     virtual void OnWrite();
-    // The frames of one message, built in one buffer and sent together; with need
-    // reply its sequence is registered first.
-    virtual bool SendChunks(PeerContext& peer, const CByteBuffer& pieces, bool needReply, bool withCrc,
+    // The frames of one staged body (head, then tail), cut into pieces of the piece
+    // size, built in one buffer and sent together; with need reply its sequence is
+    // registered first.
+    virtual bool SendChunks(PeerContext& peer, const std::uint8_t* head, std::size_t headSize,
+                            const std::uint8_t* tail, std::size_t tailSize, bool needReply, bool withCrc,
                             int32_t* sequence);
     // Whole frames, as few send calls as the socket takes. A frame that goes out
     // only in part breaks the connection's stream.
@@ -152,7 +154,6 @@ protected:
     // Waits for the peer's reply event (or quit) and resets it.
     virtual bool WaitPeerEvent(PeerContext& peer, int milliseconds);
     virtual void OnFirstData(PeerContext& peer);
-    virtual int SplitPieces(const CByteBuffer& body, CByteBuffer& pieces);
     // Name lookup of a host that is not a dotted address.
     virtual bool LookupHost(const char* name, std::uint32_t* ipv4);
 

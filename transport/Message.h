@@ -51,6 +51,14 @@ bool ParseMessageBody(const uint8_t* body, size_t length, MessageRecord& record)
 // Builds the body of record and applies both stages: what is cut into pieces.
 bool BuildStagedBody(const MessageRecord& record, const StageSettings& stages, CByteBuffer& staged);
 
+// Both stage prefixes and the body prefix: a body whose stages are both stored can be
+// kept apart from its data, so that the data need not be copied.
+constexpr size_t kStoredBodyFront = 2 * kStagePrefixSize + kBodyPrefixSize;
+// With both stages stored, the staged body is these front bytes and then the record's
+// data as it lies: front is written as BuildStagedBody would begin. False for a record
+// it would refuse or for stages that are not both stored.
+bool BuildStoredFront(const MessageRecord& record, const StageSettings& stages, uint8_t (&front)[kStoredBodyFront]);
+
 // Replaces pieces by [int32 n][n bytes] entries: full pieces of pieceSize while more
 // remain, then the remainder; an empty body gives none. Returns the number of pieces,
 // or -1 for a piece size outside 1..kMaxPieceSize or when memory runs out.
@@ -72,3 +80,16 @@ enum class DecomposeResult
 DecomposeResult DecomposeMessage(const uint8_t* bytes, size_t length, MessageContextPtr& context,
                                  MessageRecordPtr& record, const StageSettings& stages, int32_t pieceSize,
                                  size_t limit = kMaxMessageBytes);
+
+// The same for a body already joined: the stages are undone in place (body is left
+// in an unspecified state). On success the caller owns the record.
+DecomposeResult DecomposeBody(CByteBuffer& body, MessageRecordPtr& record, const StageSettings& stages,
+                              size_t limit = kMaxMessageBytes);
+
+// Whether the first n bytes of a body show both stages stored (false when n is short).
+bool IsStoredBodyFront(const uint8_t* front, size_t n);
+// A body of both stages stored, as its kStoredBodyFront bytes and the rest, which must
+// start at the beginning of its buffer's block: the record takes that block as its data.
+// False (nothing taken) for a front that is not both stored or a data length the rest
+// does not hold; the caller then decomposes the joined body instead.
+bool DecomposeStoredBody(const uint8_t* front, CByteBuffer& rest, MessageRecordPtr& record);

@@ -106,3 +106,52 @@ TEST(ByteBuffer, RefusesNullBytesAndImpossibleSizes)
     EXPECT_EQ(b.Extend(size_t(-1) - 1), nullptr);
     EXPECT_EQ(Text(b), "ab");
 }
+
+TEST(ByteBuffer, FrontRoomTakesPrefixesWithoutMovingTheRest)
+{
+    CByteBuffer b;
+    ASSERT_TRUE(b.ClearWithFront(8, 100));
+    EXPECT_EQ(b.GetSize(), 0u);
+    EXPECT_EQ(b.GetCapacity(), 1024u);
+    ASSERT_TRUE(b.Append("body", 4));
+    const uint8_t* body = b.GetAt(0);
+    ASSERT_TRUE(b.Prepend("ab", 2));
+    ASSERT_TRUE(b.Prepend("xyz", 3));
+    EXPECT_EQ(Text(b), "xyzabbody");
+    EXPECT_EQ(b.GetAt(5), body);
+    // Dropping the prefixes again leaves the body where it was.
+    EXPECT_EQ(b.Discard(5), 5u);
+    EXPECT_EQ(b.GetAt(0), body);
+    EXPECT_EQ(Text(b), "body");
+    // More than the room in front: the body moves up behind the new bytes.
+    const std::string big(20, 'p');
+    ASSERT_TRUE(b.Prepend(big.data(), big.size()));
+    EXPECT_EQ(Text(b), big + "body");
+    // The block is handed over only while the bytes start it.
+    EXPECT_EQ(b.Discard(1), 1u);
+    EXPECT_EQ(b.ReleaseBlock(), nullptr);
+}
+
+TEST(ByteBuffer, AppendAfterADiscardFillsTheBlockBeforeGrowing)
+{
+    CByteBuffer b;
+    const std::string first(1000, 'a');
+    ASSERT_TRUE(b.Append(first.data(), first.size()));
+    EXPECT_EQ(b.Discard(990), 990u);
+    const std::string more(1000, 'b');
+    ASSERT_TRUE(b.Append(more.data(), more.size()));
+    EXPECT_EQ(b.GetCapacity(), 1024u);
+    EXPECT_EQ(Text(b), std::string(10, 'a') + more);
+    EXPECT_EQ(b.Discard(1010), 1010u);
+    EXPECT_EQ(b.GetSize(), 0u);
+
+    CByteBuffer c;
+    ASSERT_TRUE(c.Append("data", 4));
+    uint8_t* block = c.ReleaseBlock();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::memcmp(block, "data", 4), 0);
+    delete[] block;
+    EXPECT_EQ(c.GetSize(), 0u);
+    EXPECT_EQ(c.GetCapacity(), 0u);
+    EXPECT_EQ(c.ReleaseBlock(), nullptr);
+}

@@ -424,3 +424,44 @@ TEST_F(Receiver, ASmallerPieceSizeIsHonoured)
     EXPECT_EQ(receiver.Feed(tooLong.data(), tooLong.size(), m_context), FeedResult::Error);
     EXPECT_TRUE(receiver.IsBroken());
 }
+
+TEST_F(Receiver, StoredStagesComeThroughWholeAndInSmallPieces)
+{
+    m_context.stages = StoredStages();
+    for (const int32_t pieceSize : {7, 50, 4000}) {
+        for (const size_t size : {size_t(0), size_t(1), size_t(40), size_t(3932), size_t(9000)}) {
+            MessageRecordPtr record = MakeRecord(int32_t(size) + 1, PatternBytes(size, uint32_t(pieceSize)));
+            CByteBuffer staged, wire;
+            ASSERT_TRUE(BuildStagedBody(*record, m_context.stages, staged));
+            MessageFrameOptions options;
+            options.sequence = 3;
+            ASSERT_TRUE(AppendBodyFrames(wire, staged.GetAt(0), staged.GetSize(), pieceSize, options, m_serials));
+            const Bytes stream = ToBytes(wire);
+            RecordingSink whole, bytewise;
+            CFrameReceiver a(whole, pieceSize), b(bytewise, pieceSize);
+            EXPECT_EQ(a.Feed(stream.data(), stream.size(), m_context), FeedResult::Ok);
+            for (uint8_t byte : stream)
+                ASSERT_EQ(b.Feed(&byte, 1, m_context), FeedResult::Ok);
+            for (const RecordingSink* sink : {&whole, &bytewise}) {
+                ASSERT_EQ(sink->notifications.size(), 1u) << pieceSize << " " << size;
+                EXPECT_EQ(sink->notifications[0].code, int32_t(size) + 1);
+                EXPECT_EQ(sink->notifications[0].data, RecordData(*record));
+                EXPECT_EQ(sink->notifications[0].context.sequence, 3);
+            }
+            EXPECT_EQ(a.GetBufferedBytes(), 0u);
+            EXPECT_EQ(b.GetBufferedBytes(), 0u);
+        }
+    }
+    // A stored body whose data length passes its bytes is dropped without a word.
+    MessageRecordPtr record = MakeRecord(9, PatternBytes(100));
+    CByteBuffer staged, wire;
+    ASSERT_TRUE(BuildStagedBody(*record, m_context.stages, staged));
+    StoreLeInt32(staged.GetAt(2 * kStagePrefixSize + kBodyHeaderSize), 101);
+    MessageFrameOptions options;
+    options.sequence = 4;
+    ASSERT_TRUE(AppendBodyFrames(wire, staged.GetAt(0), staged.GetSize(), 50, options, m_serials));
+    RecordingSink sink;
+    CFrameReceiver receiver(sink, 50);
+    EXPECT_EQ(receiver.Feed(wire.GetAt(0), wire.GetSize(), m_context), FeedResult::Ok);
+    EXPECT_TRUE(sink.notifications.empty());
+}

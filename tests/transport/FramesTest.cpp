@@ -100,3 +100,39 @@ TEST(Frames, AppendFrameRefusesPiecesOutsideTheRange)
     EXPECT_FALSE(AppendFrame(out, Chunk(1, 1, 1, true), piece.data(), kMaxPieceSize + 1, true));
     EXPECT_EQ(out.GetSize(), 0u);
 }
+
+TEST(Frames, BodyFramesAreThePieceListsFramesInOneOrTwoRuns)
+{
+    for (const int32_t pieceSize : {1, 7, 4000}) {
+        for (const size_t size : {size_t(1), size_t(68), size_t(4000), size_t(4001), size_t(12345)}) {
+            const Bytes body = PatternBytes(size, uint32_t(size));
+            CByteBuffer staged, pieces, expected;
+            ASSERT_TRUE(staged.Append(body.data(), body.size()));
+            ASSERT_GT(SplitBodyIntoPieces(staged, pieces, pieceSize), 0);
+            MessageFrameOptions options;
+            options.kind = kChunkKindReply;
+            options.sequence = 5;
+            options.needReply = true;
+            std::atomic<int32_t> expectedSerials{3};
+            ASSERT_TRUE(AppendMessageFrames(expected, pieces, options, expectedSerials));
+            for (const size_t cut : {size_t(0), size_t(1), size / 2, size}) {
+                std::atomic<int32_t> serials{3};
+                CByteBuffer out;
+                ASSERT_TRUE(out.Append("x", 1));   // what the buffer held stays in front
+                ASSERT_TRUE(AppendBodyFrames(out, body.data(), cut, body.data() + cut, size - cut, pieceSize,
+                                             options, serials));
+                EXPECT_EQ(Bytes(out.GetAt(1), out.GetAt(0) + out.GetSize()), ToBytes(expected))
+                    << "piece size " << pieceSize << ", size " << size << ", cut " << cut;
+                EXPECT_EQ(serials.load(), expectedSerials.load());
+            }
+        }
+    }
+    std::atomic<int32_t> serials{0};
+    CByteBuffer out;
+    const uint8_t byte = 1;
+    EXPECT_FALSE(AppendBodyFrames(out, &byte, 0, 4000, MessageFrameOptions(), serials));
+    EXPECT_FALSE(AppendBodyFrames(out, &byte, 1, 0, MessageFrameOptions(), serials));
+    EXPECT_FALSE(AppendBodyFrames(out, nullptr, 1, 4000, MessageFrameOptions(), serials));
+    EXPECT_EQ(out.GetSize(), 0u);
+    EXPECT_EQ(serials.load(), 0);
+}

@@ -273,3 +273,48 @@ TEST_F(Messages, DecomposeCapsTheMessageAndTheInflatedBody)
     EXPECT_EQ(DecomposeMessage(bytes.data(), bytes.size(), gotContext, got, stages, kPieceSize, 100),
               DecomposeResult::TooLarge);
 }
+
+TEST_F(Messages, StoredFrontIsTheStagedBodyWithoutItsData)
+{
+    for (const size_t size : {size_t(0), size_t(1), size_t(5000)}) {
+        MessageRecordPtr record = MakeRecord(-3, PatternBytes(size, 9));
+        record->reserved0 = 11;
+        record->reserved[2] = -7;
+        uint8_t front[kStoredBodyFront];
+        ASSERT_TRUE(BuildStoredFront(*record, StoredStages(), front));
+        Bytes joined(front, front + sizeof(front));
+        const Bytes data = RecordData(*record);
+        joined.insert(joined.end(), data.begin(), data.end());
+        EXPECT_EQ(joined, Staged(*record, StoredStages())) << size;
+        EXPECT_TRUE(IsStoredBodyFront(front, sizeof(front)));
+
+        // The rest at the start of its block becomes the record's data as it is.
+        CByteBuffer rest;
+        ASSERT_TRUE(rest.Append(data.data(), data.size()));
+        const uint8_t* block = rest.GetAt(0);
+        MessageRecordPtr got;
+        ASSERT_TRUE(DecomposeStoredBody(front, rest, got));
+        EXPECT_EQ(got->code, -3);
+        EXPECT_EQ(got->reserved0, 11);
+        EXPECT_EQ(got->reserved[2], -7);
+        EXPECT_EQ(RecordData(*got), data);
+        if (size > 0)
+            EXPECT_EQ(got->data, block);
+        else
+            EXPECT_EQ(got->data, nullptr);
+    }
+    const Bytes key = GenerateKey();
+    MessageRecordPtr record = MakeRecord(1, PatternBytes(10));
+    uint8_t front[kStoredBodyFront];
+    EXPECT_FALSE(BuildStoredFront(*record, AesStages(key), front));
+    EXPECT_FALSE(BuildStoredFront(*record, AesStages(key, kStageZlib), front));
+
+    // A data length the rest does not hold takes nothing.
+    ASSERT_TRUE(BuildStoredFront(*record, StoredStages(), front));
+    CByteBuffer shortRest;
+    ASSERT_TRUE(shortRest.Append("123456789", 9));
+    MessageRecordPtr got;
+    EXPECT_FALSE(DecomposeStoredBody(front, shortRest, got));
+    EXPECT_EQ(got, nullptr);
+    EXPECT_EQ(shortRest.GetSize(), 9u);
+}

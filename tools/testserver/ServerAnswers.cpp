@@ -69,7 +69,7 @@ ServerAnswers::ServerAnswers()
 void ServerAnswers::Set(int32_t code, ServerAnswer answer)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_set[code] = std::move(answer);
+    m_set[code] = std::make_shared<const ServerAnswer>(std::move(answer));
 }
 
 void ServerAnswers::Reset(int32_t code)
@@ -102,15 +102,20 @@ void ServerAnswers::SetActivityList(const ActivityListRecord& record)
 
 ServerAnswer ServerAnswers::For(int32_t code) const
 {
+    return *Shared(code);
+}
+
+std::shared_ptr<const ServerAnswer> ServerAnswers::Shared(int32_t code) const
+{
     std::lock_guard<std::mutex> guard(m_lock);
     const auto found = m_set.find(code);
     if (found != m_set.end())
         return found->second;
     if (code == kRequestCheckVersion)
-        return m_version;
+        return std::make_shared<const ServerAnswer>(m_version);
     if (code == kRequestActiveConfig)
-        return m_activities;
-    return ServerAnswer::Reply(kReplyAccepted);
+        return std::make_shared<const ServerAnswer>(m_activities);
+    return std::make_shared<const ServerAnswer>(ServerAnswer::Reply(kReplyAccepted));
 }
 
 bool ParseAnswerSpec(const std::string& spec, int32_t& code, ServerAnswer& answer)

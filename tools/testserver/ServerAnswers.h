@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -50,10 +51,12 @@ public:
     void SetActivityList(const ActivityListRecord& record);
 
     ServerAnswer For(int32_t code) const;
+    // The same answer shared, so that a large one is not copied for each request.
+    std::shared_ptr<const ServerAnswer> Shared(int32_t code) const;
 
 private:
     mutable std::mutex m_lock;
-    std::map<int32_t, ServerAnswer> m_set;
+    std::map<int32_t, std::shared_ptr<const ServerAnswer>> m_set;
     ServerAnswer m_version;
     ServerAnswer m_activities;
 };

@@ -316,12 +316,14 @@ void CTestGameServer::HandleRequest(Client& client, ServerRequest request)
         onRequest(request);
     // The answer handler sees the requests nobody waits for too.
     ServerAnswer answer;
+    std::shared_ptr<const ServerAnswer> set;
     if (!onAnswer || !onAnswer(request, answer))
-        answer = m_answers.For(request.code);
+        set = m_answers.Shared(request.code);
+    const ServerAnswer& chosen = set ? *set : answer;
     if (!request.needReply)
         return;
-    if (!answer.silent)
-        SendReply(client, request.sequence, answer);
+    if (!chosen.silent)
+        SendReply(client, request.sequence, chosen);
 }
 
 bool CTestGameServer::PushNotification(int client, int32_t code, const Bytes& data)
@@ -391,8 +393,11 @@ void CTestGameServer::SendFrames(Client& client, int32_t kind, int32_t sequence,
     record.code = answer.code;
     record.dataLength = int32_t(answer.data.size());
     record.data = answer.data.empty() ? nullptr : const_cast<uint8_t*>(answer.data.data());
-    CByteBuffer staged, pieces;
-    if (!BuildStagedBody(record, m_stages, staged) || SplitBodyIntoPieces(staged, pieces, kPieceSize) <= 0) {
+    // Stored stages: the data is framed where it lies, behind the prefixes.
+    uint8_t front[kStoredBodyFront];
+    CByteBuffer staged;
+    const bool stored = BuildStoredFront(record, m_stages, front);
+    if (!stored && (!BuildStagedBody(record, m_stages, staged) || staged.GetSize() == 0)) {
         Fail(&client, "reply " + std::to_string(answer.code) + " could not be built");
         return;
     }
@@ -402,7 +407,11 @@ void CTestGameServer::SendFrames(Client& client, int32_t kind, int32_t sequence,
     options.withCrc = true;
     // The reply's frames go out together, as the client sends its own.
     CByteBuffer frames;
-    if (!AppendMessageFrames(frames, pieces, options, client.serials)) {
+    const bool framed = stored ? AppendBodyFrames(frames, front, sizeof(front), record.data, answer.data.size(),
+                                                  kPieceSize, options, client.serials)
+                               : AppendBodyFrames(frames, staged.GetAt(0), staged.GetSize(), kPieceSize, options,
+                                                  client.serials);
+    if (!framed) {
         Fail(&client, "reply " + std::to_string(answer.code) + " could not be framed");
         return;
     }
