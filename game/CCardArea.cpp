@@ -1,6 +1,7 @@
 #include "game/CCardArea.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "game/CClientRules.h"
@@ -22,6 +23,12 @@ constexpr int kLevelCallButtons[] = {B::kCallDiamonds, B::kCallClubs, B::kCallHe
 constexpr int kBigJokerCode = 107;
 constexpr int kSmallJokerCode = 106;
 constexpr char kDryPotLine[] = "<c=255>干巴锅</c>\r\n";
+
+// Seconds from the server as timer milliseconds, held to what a timer takes.
+int SecondsToTimerMs(int64_t seconds)
+{
+    return static_cast<int>(std::clamp<int64_t>(seconds * 1000, 0, INT32_MAX));
+}
 
 int ReadInt32(const void* record, size_t offset)
 {
@@ -411,7 +418,7 @@ bool CCardArea::OnBottomBuried(const void* record, size_t size)
             m_hosts.view->ShowButton(B::kPass, true);
         } else {
             m_hosts.view->NoteExchangeStart();
-            m_hosts.view->SetTimer(T::kExchangeTimeout, (m_state.GetExchangeSeconds() + 4) * 1000);
+            m_hosts.view->SetTimer(T::kExchangeTimeout, SecondsToTimerMs(int64_t(m_state.GetExchangeSeconds()) + 4));
         }
     }
     m_state.SetPhaseFlag(PhaseFlag::kExchanging);

@@ -343,6 +343,22 @@ TEST_F(CCardAreaTest, BuriedBottomIsSpreadWithTheExchangeableCardsMarked)
     EXPECT_TRUE(view.IsShown(B::kPass));
 }
 
+TEST_F(CCardAreaTest, TheServersExchangeSecondsNeverOverflowTheTimeOut)
+{
+    state.SetBankerChair(0);
+    const std::vector<unsigned char> record = BuriedRecord({Card(H, 1), Card(H, 4)});
+    struct Case {
+        int32_t seconds;
+        int ms;
+    };
+    const Case cases[] = {{20, 24000}, {INT32_MAX, INT32_MAX}, {INT32_MAX - 3, INT32_MAX}, {-100, 0}};
+    for (const Case& c : cases) {
+        state.Record().exchangeSeconds = c.seconds;
+        ASSERT_TRUE(area.OnBottomBuried(record.data(), record.size()));
+        EXPECT_EQ(view.timers[321], c.ms) << c.seconds;
+    }
+}
+
 TEST_F(CCardAreaTest, ExchangeFliesEachPairAndSkipsCardsNotInTheBottom)
 {
     area.SetBottomCards(kBottom.data());
