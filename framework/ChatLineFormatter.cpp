@@ -1,5 +1,7 @@
 #include "framework/ChatLineFormatter.h"
 
+#include <cstdint>
+
 #include "framework/ChatLineContext.h"
 #include "framework/ChatLineRecord.h"
 #include "framework/ChatLineText.h"
@@ -32,6 +34,13 @@ bool LongEnough(const ChatLineRecord& record, size_t bytes, const char* what)
         return true;
     LogWrite("chat line: %s record of %u bytes dropped (needs %u)", what, unsigned(record.Size()), unsigned(bytes));
     return false;
+}
+
+// The table's number as shown (counted from 1); a number from the server at the
+// int32 limit stays there instead of overflowing.
+int32_t ShownTable(int32_t table)
+{
+    return table == INT32_MAX ? table : table + 1;
 }
 
 ChatLines One(std::string line)
@@ -68,7 +77,7 @@ ChatLines ChatLineFormatter::EnterGame() const
         return One(ComposeChatLine(" 欢迎来到<s=180,c=%d,e=b>%s\r\n<> 您的位置：%s \r\n",
                                    {kChatRoomColour, room, place}));
     return One(ComposeChatLine(" 欢迎来到<s=180,c=%d,e=b>%s\r\n<> 您的位置：%s 第%d桌\r\n",
-                               {kChatRoomColour, room, place, m_context.GetTableNo() + 1}));
+                               {kChatRoomColour, room, place, ShownTable(m_context.GetTableNo())}));
 }
 
 ChatLines ChatLineFormatter::LookerArrived(const PlayerRecord& record) const
@@ -218,7 +227,7 @@ ChatLines ChatLineFormatter::MovedTable() const
 {
     if (m_context.IsRandomSeating())
         return {};
-    return One(ComposeChatLine(" <c=255>您已经被换到第%d桌\r\n", {m_context.GetTableNo() + 1}));
+    return One(ComposeChatLine(" <c=255>您已经被换到第%d桌\r\n", {ShownTable(m_context.GetTableNo())}));
 }
 
 ChatLines ChatLineFormatter::Call(const void* data, size_t size) const
@@ -236,7 +245,7 @@ ChatLines ChatLineFormatter::PlayerEntered(const PlayerRecord& record) const
     if (IsRandomSeatingPlayer())
         return {};
     return One(ComposeChatLine(" <c=%d>%s进入第%d桌 \r\n",
-                               {kChatSystemColour, NameOf(record.userId), record.tableNumber + 1}));
+                               {kChatSystemColour, NameOf(record.userId), ShownTable(record.tableNumber)}));
 }
 
 ChatLines ChatLineFormatter::PlayerLeft(const PlayerRecord& record) const
@@ -244,14 +253,14 @@ ChatLines ChatLineFormatter::PlayerLeft(const PlayerRecord& record) const
     if (IsRandomSeatingPlayer())
         return {};
     return One(ComposeChatLine(" <c=%d>%s离开第%d桌 \r\n",
-                               {kChatSystemColour, NameOf(record.userId, kSelfLeaving), record.tableNumber + 1}));
+                               {kChatSystemColour, NameOf(record.userId, kSelfLeaving), ShownTable(record.tableNumber)}));
 }
 
 ChatLines ChatLineFormatter::SeatList() const
 {
     if (IsRandomSeatingPlayer())
         return One(ComposeChatLine(" <c=255>随机分桌成功，游戏开始\r\n", {}));
-    return One(ComposeChatLine(" <c=255>您已经被随机分配到第%d桌\r\n", {m_context.GetTableNo() + 1}));
+    return One(ComposeChatLine(" <c=255>您已经被随机分配到第%d桌\r\n", {ShownTable(m_context.GetTableNo())}));
 }
 
 ChatLines ChatLineFormatter::MemberAmulet(const void* data, size_t size) const

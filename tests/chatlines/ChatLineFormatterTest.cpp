@@ -74,6 +74,17 @@ TEST_F(ChatLineFormatterTest, RandomSeatingHidesTableLinesFromPlayersOnly)
     EXPECT_EQ(lines.EnterGame(), Lines{" 欢迎来到<s=180,c=10715996,e=b>新手房\r\n<> 您的位置：一区 第5桌\r\n"});
 }
 
+TEST_F(ChatLineFormatterTest, TableNumbersAtTheInt32LimitDoNotOverflow)
+{
+    // Table numbers come from the server's records.
+    EXPECT_EQ(lines.PlayerEntered(Player(kBob, INT32_MAX)), Lines{" <c=255>Bob进入第2147483647桌 \r\n"});
+    EXPECT_EQ(lines.PlayerLeft(Player(kBob, INT32_MAX)), Lines{" <c=255>Bob离开第2147483647桌 \r\n"});
+    context.tableNo = INT32_MAX;
+    EXPECT_EQ(lines.MovedTable(), Lines{" <c=255>您已经被换到第2147483647桌\r\n"});
+    EXPECT_EQ(lines.SeatList(), Lines{" <c=255>您已经被随机分配到第2147483647桌\r\n"});
+    EXPECT_EQ(lines.EnterGame().size(), 1u);
+}
+
 TEST_F(ChatLineFormatterTest, TableLines)
 {
     EXPECT_EQ(lines.MovedTable(), Lines{" <c=255>您已经被换到第5桌\r\n"});
