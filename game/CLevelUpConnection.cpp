@@ -76,6 +76,25 @@ bool CLevelUpConnection::Post(int32_t code, const void* record, int32_t size)
     return Send(text, code, record, size, 0, replyCode, reply, replySize);
 }
 
+bool CLevelUpConnection::SendAccepted(std::string& text, int32_t code, const void* record, int32_t size)
+{
+    int32_t replyCode = 0;
+    int32_t replySize = 0;
+    GameReplyData reply;
+    return Send(text, code, record, size, 1, replyCode, reply, replySize) && replyCode == kReplyAccepted;
+}
+
+template <typename Record, typename Fill>
+bool CLevelUpConnection::PostTableRecord(int32_t code, Fill fill)
+{
+    if (!GetApp())
+        return false;
+    Record record = Zeroed<Record>();
+    record.header = MakeTableHeader();
+    fill(record);
+    return Post(code, &record, int32_t(sizeof(record)));
+}
+
 TableInfoRecord* CLevelUpConnection::TableState()
 {
     IGameConnectionHost* app = GetApp();
@@ -112,11 +131,7 @@ bool CLevelUpConnection::CallTrump(int card, int count)
     record.count = count;
     record.twin = count == 2 ? TwinOf(card) : kNoCard;
     std::string text;
-    int32_t replyCode = 0;
-    int32_t replySize = 0;
-    GameReplyData reply;
-    return Send(text, kRequestCallTrump, &record, int32_t(sizeof(record)), 1, replyCode, reply, replySize) &&
-           replyCode == kReplyAccepted;
+    return SendAccepted(text, kRequestCallTrump, &record, int32_t(sizeof(record)));
 }
 
 bool CLevelUpConnection::FinishTrumpCalling()
@@ -132,11 +147,7 @@ bool CLevelUpConnection::FinishTrumpCalling()
     record.twin = kAutoChoiceMarker;
     record.endMarker = kAutoChoiceMarker;
     std::string text;
-    int32_t replyCode = 0;
-    int32_t replySize = 0;
-    GameReplyData reply;
-    return Send(text, kRequestCallTrump, &record, int32_t(sizeof(record)), 1, replyCode, reply, replySize) &&
-           replyCode == kReplyAccepted;
+    return SendAccepted(text, kRequestCallTrump, &record, int32_t(sizeof(record)));
 }
 
 bool CLevelUpConnection::Bury(std::string& text, const int (&cards)[8])
@@ -147,11 +158,7 @@ bool CLevelUpConnection::Bury(std::string& text, const int (&cards)[8])
     record.header = MakeTableHeader();
     for (int i = 0; i < kBuryCards; ++i)
         record.codes[i] = cards[i];
-    int32_t replyCode = 0;
-    int32_t replySize = 0;
-    GameReplyData reply;
-    return Send(text, kRequestBury, &record, int32_t(sizeof(record)), 1, replyCode, reply, replySize) &&
-           replyCode == kReplyAccepted;
+    return SendAccepted(text, kRequestBury, &record, int32_t(sizeof(record)));
 }
 
 bool CLevelUpConnection::BuryAuto(std::string& text, int chair)
@@ -166,11 +173,7 @@ bool CLevelUpConnection::BuryAuto(std::string& text, int chair)
     for (int i = 0; i < kBuryCards; ++i)
         record.codes[i] = kNoCard;
     record.marker = kAutoChoiceMarker;
-    int32_t replyCode = 0;
-    int32_t replySize = 0;
-    GameReplyData reply;
-    return Send(text, kRequestBury, &record, int32_t(sizeof(record)), 1, replyCode, reply, replySize) &&
-           replyCode == kReplyAccepted;
+    return SendAccepted(text, kRequestBury, &record, int32_t(sizeof(record)));
 }
 
 bool CLevelUpConnection::PlayCards(const int (&cards)[kHandListSize], int (&corrected)[kHandListSize],
@@ -261,22 +264,15 @@ bool CLevelUpConnection::RequestAutoPlay(int chair)
 
 bool CLevelUpConnection::AskToWatchCards()
 {
-    if (!GetApp())
-        return false;
-    TableRequestRecord record = Zeroed<TableRequestRecord>();
-    record.header = MakeTableHeader();
-    return Post(kRequestWatchCards, &record, int32_t(sizeof(record)));
+    return PostTableRecord<TableRequestRecord>(kRequestWatchCards, [](TableRequestRecord&) {});
 }
 
 bool CLevelUpConnection::SetWatchPermission(int32_t watcherUserId, bool allow)
 {
-    if (!GetApp())
-        return false;
-    WatchPermissionRequest record = Zeroed<WatchPermissionRequest>();
-    record.header = MakeTableHeader();
-    record.watcherUserId = watcherUserId;
-    record.allow = allow ? 1 : 0;
-    return Post(kRequestWatchPermission, &record, int32_t(sizeof(record)));
+    return PostTableRecord<WatchPermissionRequest>(kRequestWatchPermission, [&](WatchPermissionRequest& record) {
+        record.watcherUserId = watcherUserId;
+        record.allow = allow ? 1 : 0;
+    });
 }
 
 bool CLevelUpConnection::RequestTableInfo()
@@ -318,35 +314,25 @@ bool CLevelUpConnection::ExchangeWithBottom(std::span<const int> given, std::spa
         record.taken[i] = size_t(i) < taken.size() ? taken[size_t(i)] : kNoCard;
     }
     std::string text;
-    int32_t replyCode = 0;
-    int32_t replySize = 0;
-    GameReplyData reply;
-    return Send(text, kRequestExchange, &record, int32_t(sizeof(record)), 1, replyCode, reply, replySize) &&
-           replyCode == kReplyAccepted;
+    return SendAccepted(text, kRequestExchange, &record, int32_t(sizeof(record)));
 }
 
 bool CLevelUpConnection::AskToQuit(const char* reason)
 {
-    if (!GetApp())
-        return false;
-    QuitRequest record = Zeroed<QuitRequest>();
-    record.header = MakeTableHeader();
-    if (reason) {
-        const size_t kept = CutChatText(reason, kQuitReasonSize - 1);
-        std::memcpy(record.reason, reason, kept);
-    }
-    return Post(kRequestQuit, &record, int32_t(sizeof(record)));
+    return PostTableRecord<QuitRequest>(kRequestQuit, [&](QuitRequest& record) {
+        if (reason) {
+            const size_t kept = CutChatText(reason, kQuitReasonSize - 1);
+            std::memcpy(record.reason, reason, kept);
+        }
+    });
 }
 
 bool CLevelUpConnection::AnswerQuitRequest(int32_t requesterUserId, bool agree)
 {
-    if (!GetApp())
-        return false;
-    QuitReply record = Zeroed<QuitReply>();
-    record.header = MakeTableHeader();
-    record.requesterUserId = requesterUserId;
-    record.agree = agree ? 1 : 0;
-    return Post(kRequestQuitReply, &record, int32_t(sizeof(record)));
+    return PostTableRecord<QuitReply>(kRequestQuitReply, [&](QuitReply& record) {
+        record.requesterUserId = requesterUserId;
+        record.agree = agree ? 1 : 0;
+    });
 }
 
 bool CLevelUpConnection::ReportTimeout(int chair)
@@ -355,18 +341,12 @@ bool CLevelUpConnection::ReportTimeout(int chair)
         LogWrite("time-out report for chair %d not sent", chair);
         return false;
     }
-    TimeoutReportRequest record = Zeroed<TimeoutReportRequest>();
-    record.header = MakeTableHeader();
-    record.timedOutChair = chair;
-    return Post(kRequestReportTimeout, &record, int32_t(sizeof(record)));
+    return PostTableRecord<TimeoutReportRequest>(
+        kRequestReportTimeout, [&](TimeoutReportRequest& record) { record.timedOutChair = chair; });
 }
 
 bool CLevelUpConnection::AnswerPresenceCheck()
 {
-    if (!GetApp())
-        return false;
-    PresenceAnswerRequest record = Zeroed<PresenceAnswerRequest>();
-    record.header = MakeTableHeader();
-    record.ownChair = record.header.chair;
-    return Post(kRequestPresenceAnswer, &record, int32_t(sizeof(record)));
+    return PostTableRecord<PresenceAnswerRequest>(
+        kRequestPresenceAnswer, [](PresenceAnswerRequest& record) { record.ownChair = record.header.chair; });
 }

@@ -64,6 +64,11 @@ private:
     bool Send(std::string& text, int32_t code, const void* record, int32_t size, int wait, int32_t& replyCode,
               GameReplyData& reply, int32_t& replySize);
     bool Post(int32_t code, const void* record, int32_t size);
+    // Waits for the answer; true when the server accepted the record.
+    bool SendAccepted(std::string& text, int32_t code, const void* record, int32_t size);
+    // Posts a zeroed Record with the table's header and what fill adds; false without an application.
+    template <typename Record, typename Fill>
+    bool PostTableRecord(int32_t code, Fill fill);
     // The table state the application keeps; null when it keeps none of the record's size.
     TableInfoRecord* TableState();
 };
