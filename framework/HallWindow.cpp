@@ -83,8 +83,9 @@ LRESULT SendPlayerDetailsToSelf(HWND frame, PlayerRecord& record)
 
 PlayerRecord* ExpectedPlayerDetails(WPARAM wp)
 {
-    // A message sent from another thread or program never carries our record.
-    if (!t_details || ::InSendMessage() || wp != reinterpret_cast<WPARAM>(t_details))
+    // Only this thread's own send carries our record. No InSendMessage test: the
+    // record is handed on while the hall's WM_COPYDATA, sent from its program, is handled.
+    if (!t_details || wp != reinterpret_cast<WPARAM>(t_details))
         return nullptr;
     return t_details;
 }

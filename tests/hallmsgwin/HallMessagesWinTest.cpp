@@ -53,6 +53,13 @@ LRESULT CALLBACK ClientProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             std::strcpy(reinterpret_cast<char*>(g_seen.details->reserved), "watched");
         return 1;
     }
+    if (msg == WM_USER + 2) {
+        // As the frame hands on a record while the hall's WM_COPYDATA is handled.
+        PlayerRecord record{};
+        record.userId = 5;
+        SendPlayerDetailsToSelf(hwnd, record);
+        return g_seen.details == &record ? 1 : 0;
+    }
     return DefWindowProcA(hwnd, msg, wp, lp);
 }
 
@@ -179,6 +186,30 @@ TEST_F(HallCopyDataWin, DetailsReachTheFrameOnlyThroughItsOwnSend)
     other.join();
     EXPECT_EQ(g_seen.detailMessages, 3);
     EXPECT_EQ(g_seen.details, nullptr);
+}
+
+TEST_F(HallCopyDataWin, DetailsHandedOnWhileAnotherProgramsMessageIsHandledReachTheFrame)
+{
+    struct Send {
+        HWND client;
+        LRESULT seen;
+    } send{client, 0};
+    HANDLE hall = CreateThread(
+        nullptr, 0,
+        [](void* p) -> DWORD {
+            auto* s = static_cast<Send*>(p);
+            s->seen = SendMessageA(s->client, WM_USER + 2, 0, 0);
+            return 0;
+        },
+        &send, 0, nullptr);
+    ASSERT_TRUE(hall);
+    // The other thread's send is taken while this thread waits for it to end.
+    while (MsgWaitForMultipleObjects(1, &hall, FALSE, INFINITE, QS_SENDMESSAGE) != WAIT_OBJECT_0) {
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    }
+    CloseHandle(hall);
+    EXPECT_EQ(send.seen, 1);
 }
 
 TEST(HallFrameWin, PostGoesToTheWindowOfTheHallsFrameClass)
