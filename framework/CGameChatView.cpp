@@ -20,10 +20,11 @@ constexpr size_t kHistoryLineChars = 1024;
 // The text being sent by SendChatText on this thread.
 thread_local const char* t_chatText = nullptr;
 
-// The text in wParam when SendChatText of this thread sent it; null otherwise.
+// The text in wParam when SendChatText of this thread sent it; null otherwise. No
+// InSendMessage test: a line may be sent while a message from another thread is handled.
 const char* OwnChatText(WPARAM wp)
 {
-    if (!t_chatText || ::InSendMessage() || wp != reinterpret_cast<WPARAM>(t_chatText))
+    if (!t_chatText || wp != reinterpret_cast<WPARAM>(t_chatText))
         return nullptr;
     return t_chatText;
 }

@@ -287,6 +287,44 @@ TEST_F(ChatPaneTest, TextsInMessagesNotSentThroughSendChatTextAreIgnored)
     EXPECT_NE(LogText().find("forged"), std::string::npos);
 }
 
+// A window whose handler writes a chat line, as the frame does for a message.
+class LineWriter : public CWnd {
+public:
+    HWND pane = nullptr;
+    BOOL OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override
+    {
+        if (msg == WM_USER + 1) {
+            AppendChatLine(pane, "from a message of another thread\r\n");
+            *result = 0;
+            return TRUE;
+        }
+        return CWnd::OnWndMsg(msg, wp, lp, result);
+    }
+};
+
+TEST_F(ChatPaneTest, ALineWrittenWhileAnotherThreadsMessageIsHandledIsShown)
+{
+    LineWriter writer;
+    writer.pane = pane.m_hWnd;
+    ASSERT_TRUE(writer.CreateEx(0, CWnd::RegisterWndClass(0), "writer", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr));
+    HANDLE thread = ::CreateThread(
+        nullptr, 0,
+        [](void* window) -> DWORD {
+            ::SendMessageA(static_cast<HWND>(window), WM_USER + 1, 0, 0);
+            return 0;
+        },
+        writer.m_hWnd, 0, nullptr);
+    ASSERT_TRUE(thread);
+    // The send is taken while this thread waits for the other to end.
+    while (::MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE) != WAIT_OBJECT_0) {
+        MSG msg;
+        ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    }
+    ::CloseHandle(thread);
+    EXPECT_NE(LogText().find("from a message of another thread"), std::string::npos);
+    writer.DestroyWindow();
+}
+
 TEST_F(ChatPaneTest, LayoutPutsTheInputAndButtonUnderTheLog)
 {
     pane.SendMessage(WM_CHAT_ENTER_GAME);
