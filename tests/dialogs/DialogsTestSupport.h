@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/CSlidePopupDlg.h"
 #include "framework/DialogHost.h"
 #include "tests/controls/ControlsTestSupport.h"
 
@@ -132,3 +133,141 @@ inline std::string ItemText(HWND dialog, int id)
 
 // Whether the window had that timer running (it is stopped by asking).
 inline bool HadTimer(HWND h, UINT_PTR id) { return ::KillTimer(h, id) != FALSE; }
+
+// A window that notes the messages of one number posted or sent to it.
+class MessageSink : public CWnd {
+public:
+    explicit MessageSink(UINT message) : m_message(message) {}
+    std::vector<std::pair<WPARAM, LPARAM>> received;
+    std::vector<WPARAM> commands;
+
+    BOOL OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override
+    {
+        if (msg == m_message) {
+            received.emplace_back(wp, lp);
+            *result = 0;
+            return TRUE;
+        }
+        if (msg == WM_COMMAND) commands.push_back(wp);
+        return CWnd::OnWndMsg(msg, wp, lp, result);
+    }
+
+private:
+    UINT m_message;
+};
+
+// The slide popups move one step a tick of timer 10.
+inline void StepPopup(HWND popup) { ::SendMessageA(popup, WM_TIMER, 10, 0); }
+
+// Steps the popup until it is gone, at most ticks times; false when it stays.
+inline bool SinkAway(HWND popup, int ticks)
+{
+    for (int i = 0; i < ticks && ::IsWindow(popup); ++i) StepPopup(popup);
+    return !::IsWindow(popup);
+}
+
+// Steps the popup until its rise stops, at most ticks times.
+inline void RiseFully(HWND popup, int ticks)
+{
+    for (int i = 0; i < ticks && HadTimer(popup, 10); ++i) {
+        ::SetTimer(popup, 10, 10, nullptr);
+        StepPopup(popup);
+    }
+}
+
+// A click on one of the popup's static "buttons".
+inline void ClickItem(HWND popup, int id)
+{
+    ::SendMessageA(popup, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(popup, id)));
+}
+
+// The size of the bitmap a static item shows; empty without one.
+inline CSize ItemBitmapSize(HWND dialog, int id)
+{
+    auto bitmap = reinterpret_cast<HBITMAP>(::SendDlgItemMessageA(dialog, id, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    BITMAP info{};
+    if (!bitmap || !::GetObjectA(bitmap, sizeof(info), &info)) return CSize(0, 0);
+    return CSize(info.bmWidth, info.bmHeight);
+}
+
+// A slide popup's test: none open before or after, and the player list's window
+// that takes the answers the popup posts.
+class SlidePopupTest : public DialogTest {
+protected:
+    explicit SlidePopupTest(UINT answerMessage) : players(answerMessage) {}
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        ASSERT_EQ(CSlidePopupDlg::GetOpenCount(), 0);
+        ASSERT_TRUE(CreateHiddenTopLevel(players, "players"));
+        host.userName = "张三&李四";
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(CSlidePopupDlg::GetOpenCount(), 0);
+        players.DestroyWindow();
+        DialogTest::TearDown();
+    }
+
+    // The risen popup stays on its timer; hidden unanswered, it sinks away within
+    // ticks and posts nothing.
+    void ExpectUnansweredSink(CSlidePopupDlg* popup, int ticks)
+    {
+        const HWND h = popup->m_hWnd;
+        EXPECT_TRUE(HadTimer(h, 100));  // the stay
+        ::SetTimer(h, 100, 30000, nullptr);
+        popup->StartHiding();
+        EXPECT_TRUE(SinkAway(h, ticks));
+        PumpPending();
+        EXPECT_TRUE(players.received.empty());
+    }
+
+    // Steps the popup a little, clicks answerId and then lateId (too late): it sinks
+    // away within ticks and the players window got one answer for the requester.
+    void ExpectOneAnswer(HWND popup, int answerId, int lateId, int ticks, WPARAM requester, LPARAM answer)
+    {
+        for (int i = 0; i < 5; ++i) StepPopup(popup);
+        ClickItem(popup, answerId);
+        ClickItem(popup, lateId);
+        EXPECT_TRUE(SinkAway(popup, ticks));
+        PumpPending();
+        ASSERT_EQ(players.received.size(), 1u);
+        EXPECT_EQ(players.received[0].first, requester);
+        EXPECT_EQ(players.received[0].second, answer);
+    }
+
+    struct PortraitCase {
+        const char* name;
+        std::string dir;
+        int portrait;
+        CSize size;
+    };
+    // Each case's host answers, and the portrait the popup show() opens shows in portraitId.
+    template <class Show>
+    void ExpectPortraits(const std::vector<PortraitCase>& cases, int portraitId, Show show)
+    {
+        for (const PortraitCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            host.portraitDir = c.dir;
+            host.portrait = c.portrait;
+            CSlidePopupDlg* popup = show();
+            ASSERT_NE(popup, nullptr);
+            EXPECT_EQ(ItemBitmapSize(popup->m_hWnd, portraitId), c.size);
+            popup->DestroyWindow();
+        }
+    }
+
+    // The risen popup's whole window, saved beside the test program: mostly teal.
+    static void ExpectRisenScreenshot(HWND popup, int ticks, const char* name)
+    {
+        RiseFully(popup, ticks);
+        CRect r;
+        ::GetWindowRect(popup, &r);
+        Canvas canvas(r.Width(), r.Height());
+        RenderWindowTree(popup, canvas, 0, 0);
+        SaveScreenshot(canvas, name);
+        EXPECT_GT(canvas.Count(RGB(0, 128, 128)), r.Width() * r.Height() / 4);  // teal
+    }
+
+    MessageSink players;
+};

@@ -39,28 +39,6 @@ public:
     }
 };
 
-// A window that notes the messages of one number posted or sent to it.
-class MessageSink : public CWnd {
-public:
-    explicit MessageSink(UINT message) : m_message(message) {}
-    std::vector<std::pair<WPARAM, LPARAM>> received;
-    std::vector<WPARAM> commands;
-
-    BOOL OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override
-    {
-        if (msg == m_message) {
-            received.emplace_back(wp, lp);
-            *result = 0;
-            return TRUE;
-        }
-        if (msg == WM_COMMAND) commands.push_back(wp);
-        return CWnd::OnWndMsg(msg, wp, lp, result);
-    }
-
-private:
-    UINT m_message;
-};
-
 // The client area of a window and its children as the screen would show them,
 // saved beside the test program.
 inline void SaveClientScreenshot(HWND window, const char* name)

@@ -148,52 +148,11 @@ TEST_F(DialogTest, QuitDialogScreenshot)
 
 namespace {
 
-void Step(HWND popup) { ::SendMessageA(popup, WM_TIMER, 10, 0); }
+constexpr int kTicks = 400;
 
-bool SinkAway(HWND popup)
-{
-    for (int i = 0; i < 400 && ::IsWindow(popup); ++i) Step(popup);
-    return !::IsWindow(popup);
-}
-
-void RiseFully(HWND popup)
-{
-    for (int i = 0; i < 400 && HadTimer(popup, 10); ++i) {
-        ::SetTimer(popup, 10, 10, nullptr);
-        Step(popup);
-    }
-}
-
-void Click(HWND popup, int id)
-{
-    ::SendMessageA(popup, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(popup, id)));
-}
-
-CSize PortraitSize(HWND popup)
-{
-    auto bitmap = reinterpret_cast<HBITMAP>(
-        ::SendDlgItemMessageA(popup, IDC_QUITPOP_PORTRAIT, STM_GETIMAGE, IMAGE_BITMAP, 0));
-    BITMAP info{};
-    if (!bitmap || !::GetObjectA(bitmap, sizeof(info), &info)) return CSize(0, 0);
-    return CSize(info.bmWidth, info.bmHeight);
-}
-
-class QuitPopup : public DialogTest {
+class QuitPopup : public SlidePopupTest {
 protected:
-    void SetUp() override
-    {
-        DialogTest::SetUp();
-        ASSERT_EQ(CSlidePopupDlg::GetOpenCount(), 0);
-        ASSERT_TRUE(CreateHiddenTopLevel(players, "players"));
-        host.userName = "张三&李四";
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(CSlidePopupDlg::GetOpenCount(), 0);
-        players.DestroyWindow();
-        DialogTest::TearDown();
-    }
-    MessageSink players{WM_QUIT_ANSWER};
+    QuitPopup() : SlidePopupTest(WM_QUIT_ANSWER) {}
 };
 
 }  // namespace
@@ -213,17 +172,11 @@ TEST_F(QuitPopup, ShowsTheNameAndTheReasonReadNoFurtherThanItsField)
     EXPECT_FALSE(IsEnabled(h, IDC_QUITPOP_REASON));
     EXPECT_EQ(ItemText(h, IDC_QUITPOP_AGREE), "同意");
     EXPECT_EQ(ItemText(h, IDC_QUITPOP_REFUSE), "拒绝");
-    RiseFully(h);
+    RiseFully(h, kTicks);
     CRect r;
     ::GetWindowRect(h, &r);
     EXPECT_EQ(r.Width(), CQuitRequestPopup::kWidth);
-    EXPECT_TRUE(HadTimer(h, 100));  // the stay
-    ::SetTimer(h, 100, 30000, nullptr);
-    // Unanswered, it sinks and posts nothing.
-    popup->StartHiding();
-    EXPECT_TRUE(SinkAway(h));
-    PumpPending();
-    EXPECT_TRUE(players.received.empty());
+    ExpectUnansweredSink(popup, kTicks);
 }
 
 TEST_F(QuitPopup, AgreeOrRefusePostsTheAnswerToThePlayerListOnce)
@@ -236,14 +189,8 @@ TEST_F(QuitPopup, AgreeOrRefusePostsTheAnswerToThePlayerListOnce)
         ASSERT_NE(popup, nullptr);
         const HWND h = popup->m_hWnd;
         EXPECT_EQ(ItemText(h, IDC_QUITPOP_REASON), "掉线了");
-        for (int i = 0; i < 5; ++i) Step(h);
-        Click(h, id);
-        Click(h, id == IDC_QUITPOP_AGREE ? IDC_QUITPOP_REFUSE : IDC_QUITPOP_AGREE);  // too late
-        EXPECT_TRUE(SinkAway(h));
-        PumpPending();
-        ASSERT_EQ(players.received.size(), 1u);
-        EXPECT_EQ(players.received[0].first, 702u);
-        EXPECT_EQ(players.received[0].second, id == IDC_QUITPOP_AGREE ? 1 : 0);
+        ExpectOneAnswer(h, id, id == IDC_QUITPOP_AGREE ? IDC_QUITPOP_REFUSE : IDC_QUITPOP_AGREE, kTicks, 702,
+                        id == IDC_QUITPOP_AGREE ? 1 : 0);
     }
 }
 
@@ -251,27 +198,14 @@ TEST_F(QuitPopup, ThePortraitFileOrTheDefaultPortrait)
 {
     const std::string folder = MakeTempFolder("quit_portraits");
     WriteBmpFile(folder + "21_0.bmp", 22, 20, [](int x, int y) { return RGB(x * 10, y * 10, 60); });
-    struct Case {
-        const char* name;
-        std::string dir;
-        int portrait;
-        CSize size;
-    };
-    const Case cases[] = {
-        {"file", folder, 21, CSize(22, 20)},
-        {"no file", folder, 22, CSize(24, 24)},
-        {"no record", folder, -1, CSize(24, 24)},
-        {"no folder", "", 21, CSize(24, 24)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        host.portraitDir = c.dir;
-        host.portrait = c.portrait;
-        CQuitRequestPopup* popup = CQuitRequestPopup::ShowRequest(&players, 703, "", 0);
-        ASSERT_NE(popup, nullptr);
-        EXPECT_EQ(PortraitSize(popup->m_hWnd), c.size);
-        popup->DestroyWindow();
-    }
+    ExpectPortraits(
+        {
+            {"file", folder, 21, CSize(22, 20)},
+            {"no file", folder, 22, CSize(24, 24)},
+            {"no record", folder, -1, CSize(24, 24)},
+            {"no folder", "", 21, CSize(24, 24)},
+        },
+        IDC_QUITPOP_PORTRAIT, [&] { return CQuitRequestPopup::ShowRequest(&players, 703, "", 0); });
 }
 
 TEST_F(QuitPopup, Screenshot)
@@ -279,13 +213,6 @@ TEST_F(QuitPopup, Screenshot)
     const char reason[64] = "家里有事，请同意";
     CQuitRequestPopup* popup = CQuitRequestPopup::ShowRequest(&players, 704, reason, sizeof(reason));
     ASSERT_NE(popup, nullptr);
-    const HWND h = popup->m_hWnd;
-    RiseFully(h);
-    CRect r;
-    ::GetWindowRect(h, &r);
-    Canvas canvas(r.Width(), r.Height());
-    RenderWindowTree(h, canvas, 0, 0);
-    SaveScreenshot(canvas, "gamedialogs_quit_popup.png");
-    EXPECT_GT(canvas.Count(RGB(0, 128, 128)), r.Width() * r.Height() / 4);  // teal
+    ExpectRisenScreenshot(popup->m_hWnd, kTicks, "gamedialogs_quit_popup.png");
     popup->DestroyWindow();
 }
