@@ -8,6 +8,7 @@
 #include "framework/ChatLineFaces.h"
 #include "tests/chatpane/ChatPaneTestSupport.h"
 #include "tests/controls/ControlsTestSupport.h"
+#include "tests/winsupport/RichEditText.h"
 #include "transport/GameRequestRecords.h"
 
 namespace {
@@ -55,19 +56,7 @@ protected:
         PumpMessages();
     }
 
-    // The log's text in code page 936 (the window text's length counts characters).
-    std::string LogText()
-    {
-        std::string text(65536, '\0');
-        GETTEXTEX get{};
-        get.cb = DWORD(text.size());
-        get.flags = GT_DEFAULT;
-        get.codepage = 936;
-        const LRESULT n = pane.GetLog().SendMessage(EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get),
-                                                    reinterpret_cast<LPARAM>(text.data()));
-        text.resize(size_t(n > 0 ? n : 0));
-        return text;
-    }
+    std::string LogText() { return RichEditText936(pane.GetLog()); }
     long PictureCount()
     {
         IRichEditOle* ole = pane.GetLog().GetIRichEditOle();

@@ -13,6 +13,7 @@
 #include "game/CChatView.h"
 #include "game/CGameState.h"
 #include "tests/gamepanes/GamePanesTestSupport.h"
+#include "tests/winsupport/RichEditText.h"
 
 namespace {
 
@@ -48,18 +49,7 @@ protected:
         pane.DestroyWindow();
         host.DestroyWindow();
     }
-    std::string LogText()
-    {
-        std::string text(65536, '\0');
-        GETTEXTEX get{};
-        get.cb = DWORD(text.size());
-        get.flags = GT_DEFAULT;
-        get.codepage = 936;
-        const LRESULT n = pane.GetLog().SendMessage(EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get),
-                                                    reinterpret_cast<LPARAM>(text.data()));
-        text.resize(size_t(n > 0 ? n : 0));
-        return text;
-    }
+    std::string LogText() { return RichEditText936(pane.GetLog()); }
 
     CWnd host;
     HallPlayerTable players;

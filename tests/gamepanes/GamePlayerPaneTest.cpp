@@ -17,6 +17,7 @@
 #include "game/CChatView.h"
 #include "game/CPlayerView.h"
 #include "tests/gamepanes/GamePanesTestSupport.h"
+#include "tests/winsupport/RichEditText.h"
 
 namespace {
 
@@ -132,18 +133,7 @@ protected:
         EXPECT_EQ(pane.watchItems.size(), before + 1);
         return pane.watchItems.empty() ? MenuItem{} : pane.watchItems.back();
     }
-    std::string LogText()
-    {
-        std::string text(65536, '\0');
-        GETTEXTEX get{};
-        get.cb = DWORD(text.size());
-        get.flags = GT_DEFAULT;
-        get.codepage = 936;
-        const LRESULT n = chat.GetLog().SendMessage(EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get),
-                                                    reinterpret_cast<LPARAM>(text.data()));
-        text.resize(size_t(n > 0 ? n : 0));
-        return text;
-    }
+    std::string LogText() { return RichEditText936(chat.GetLog()); }
 
     CWnd host;
     HallPlayerTable players;
