@@ -14,18 +14,6 @@ constexpr int kSidewaysFaceBase = 28720;
 constexpr uint32_t kBlack = 0;
 constexpr uint32_t kWhite = Rgb(255, 255, 255);
 
-void Put16(std::vector<uint8_t>& out, uint32_t v)
-{
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
 // Black where the card's mask is white, so the corners carry nothing of the picture.
 RgbImage BlackOutside(RgbImage image)
 {
@@ -143,27 +131,8 @@ std::vector<uint8_t> EncodeBmp1(const RgbImage& image)
 {
     const uint32_t rowBytes = ((static_cast<uint32_t>(image.Width()) + 31u) / 32u) * 4u;
     const uint32_t imageBytes = rowBytes * static_cast<uint32_t>(image.Height());
-    const uint32_t offset = 14 + 40 + 8;
-    std::vector<uint8_t> out;
-    out.reserve(offset + imageBytes);
-    out.push_back('B');
-    out.push_back('M');
-    Put32(out, offset + imageBytes);
-    Put32(out, 0);
-    Put32(out, offset);
-    Put32(out, 40);
-    Put32(out, static_cast<uint32_t>(image.Width()));
-    Put32(out, static_cast<uint32_t>(image.Height()));
-    Put16(out, 1);
-    Put16(out, 1);
-    Put32(out, 0);
-    Put32(out, imageBytes);
-    Put32(out, 2835);
-    Put32(out, 2835);
-    Put32(out, 2);
-    Put32(out, 2);
-    Put32(out, 0);          // palette 0: black
-    Put32(out, 0x00FFFFFF); // palette 1: white
+    // Palette 0 black, 1 white.
+    std::vector<uint8_t> out = BmpFileStart(image.Width(), image.Height(), 1, {0, 0x00FFFFFF}, imageBytes);
     for (int y = image.Height() - 1; y >= 0; --y) {
         std::vector<uint8_t> row(rowBytes, 0);
         for (int x = 0; x < image.Width(); ++x)

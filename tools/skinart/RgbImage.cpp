@@ -49,11 +49,11 @@ void RgbImage::Paste(const RgbImage& source, int x, int y, bool halfTurn)
         }
 }
 
-std::vector<uint8_t> RgbImage::EncodeBmp24() const
+std::vector<uint8_t> BmpFileStart(int width, int height, int bitsPerPixel, const std::vector<uint32_t>& palette,
+                                  uint32_t imageBytes)
 {
-    const uint32_t rowBytes = (static_cast<uint32_t>(m_width) * 3u + 3u) & ~3u;
-    const uint32_t imageBytes = rowBytes * static_cast<uint32_t>(m_height);
-    const uint32_t offset = 14 + 40;
+    const uint32_t colours = static_cast<uint32_t>(palette.size());
+    const uint32_t offset = 14 + 40 + 4 * colours;
     std::vector<uint8_t> out;
     out.reserve(offset + imageBytes);
     out.push_back('B');
@@ -62,16 +62,25 @@ std::vector<uint8_t> RgbImage::EncodeBmp24() const
     Put32(out, 0);
     Put32(out, offset);
     Put32(out, 40);
-    Put32(out, static_cast<uint32_t>(m_width));
-    Put32(out, static_cast<uint32_t>(m_height)); // positive: bottom row first
+    Put32(out, static_cast<uint32_t>(width));
+    Put32(out, static_cast<uint32_t>(height)); // positive: bottom row first
     Put16(out, 1);
-    Put16(out, 24);
+    Put16(out, static_cast<uint32_t>(bitsPerPixel));
     Put32(out, 0); // no compression
     Put32(out, imageBytes);
     Put32(out, 2835); // 72 dots per inch
     Put32(out, 2835);
-    Put32(out, 0);
-    Put32(out, 0);
+    Put32(out, colours);
+    Put32(out, colours);
+    for (const uint32_t colour : palette) Put32(out, colour);
+    return out;
+}
+
+std::vector<uint8_t> RgbImage::EncodeBmp24() const
+{
+    const uint32_t rowBytes = (static_cast<uint32_t>(m_width) * 3u + 3u) & ~3u;
+    const uint32_t imageBytes = rowBytes * static_cast<uint32_t>(m_height);
+    std::vector<uint8_t> out = BmpFileStart(m_width, m_height, 24, {}, imageBytes);
     for (int y = m_height - 1; y >= 0; --y) {
         for (int x = 0; x < m_width; ++x) {
             const uint32_t c = At(x, y);

@@ -37,3 +37,8 @@ constexpr uint32_t Rgb(int r, int g, int b)
 }
 // The colour between a (t = 0) and b (t = 1).
 uint32_t MixRgb(uint32_t a, uint32_t b, double t);
+
+// A BMP file's headers and palette for rows stored bottom row first, imageBytes in
+// all (72 dots per inch, uncompressed), with room kept for the rows.
+std::vector<uint8_t> BmpFileStart(int width, int height, int bitsPerPixel, const std::vector<uint32_t>& palette,
+                                  uint32_t imageBytes);
