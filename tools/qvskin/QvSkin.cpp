@@ -123,6 +123,16 @@ HBITMAP LoadSkinFile(const SkinState& s, const std::string& file)
         ::LoadImageA(nullptr, (s.dir + file).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
 }
 
+// Loading and changing both take the skin whole; only the log tells them apart.
+BOOL TakeSkinLogged(const char* what, const char* ini, int flag)
+{
+    SkinState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    const BOOL ok = TakeSkin(s, ini);
+    Log("%s %s %d -> %d", what, ini ? ini : "(null)", flag, ok);
+    return ok;
+}
+
 } // namespace
 
 extern "C" {
@@ -135,20 +145,12 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 
 BOOL WINAPI QvSkinLoad(const char* ini, int flag)
 {
-    SkinState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    const BOOL ok = TakeSkin(s, ini);
-    Log("load %s %d -> %d", ini ? ini : "(null)", flag, ok);
-    return ok;
+    return TakeSkinLogged("load", ini, flag);
 }
 
 BOOL WINAPI QvSkinChange(const char* ini, int flag)
 {
-    SkinState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    const BOOL ok = TakeSkin(s, ini);
-    Log("change %s %d -> %d", ini ? ini : "(null)", flag, ok);
-    return ok;
+    return TakeSkinLogged("change", ini, flag);
 }
 
 BOOL WINAPI QvSkinUnload()
