@@ -80,6 +80,14 @@ protected:
         canvas.Fill(kTable);
         CardAreaPainter::DrawItems(canvas.Dc(), model.BuildTableItems(), images);
     }
+    // The dealt table painted on canvas and saved beside the test program.
+    void PaintDealt(Canvas& canvas, bool lookerOn, const char* name)
+    {
+        Deal(lookerOn);
+        ASSERT_TRUE(canvas.Ready());
+        Paint(canvas);
+        Save(canvas, name);
+    }
     void Save(const Canvas& canvas, const char* name)
     {
         ::GdiFlush();
@@ -94,11 +102,8 @@ protected:
 
 TEST_F(CardAreaPainterTest, OwnHandFaceUpWithARaisedPair)
 {
-    Deal(false);
     Canvas canvas(kWidth, kHeight);
-    ASSERT_TRUE(canvas.Ready());
-    Paint(canvas);
-    Save(canvas, "cardarea_faceup.png");
+    ASSERT_NO_FATAL_FAILURE(PaintDealt(canvas, false, "cardarea_faceup.png"));
     const IntRect hand = model.GetHandRect(3);
     // The raised slot 10 covers the 16 pixels above the lowered cards; slot 4 leaves them to the table.
     const int raisedX = hand.left + 17 * 10 + 8;
@@ -117,11 +122,8 @@ TEST_F(CardAreaPainterTest, OwnHandFaceUpWithARaisedPair)
 
 TEST_F(CardAreaPainterTest, OwnHandFaceDownForALookerOn)
 {
-    Deal(true);
     Canvas canvas(kWidth, kHeight);
-    ASSERT_TRUE(canvas.Ready());
-    Paint(canvas);
-    Save(canvas, "cardarea_facedown.png");
+    ASSERT_NO_FATAL_FAILURE(PaintDealt(canvas, true, "cardarea_facedown.png"));
     const IntRect hand = model.GetHandRect(3);
     // Face-down own cards are the 71 x 96 back: nothing right of the last back's 71 pixels.
     const int last = model.LastCardSlot(3);
