@@ -47,14 +47,7 @@ protected:
         pane.SetEmoticonIcons(IDI_CHAT_FACE_BUTTON);  // as the game does
         PumpMessages();
     }
-    void TearDown() override
-    {
-        if (pane.m_hWnd)
-            pane.DestroyWindow();
-        if (host.m_hWnd)
-            host.DestroyWindow();
-        PumpMessages();
-    }
+    void TearDown() override { DestroyPaneAndHost(pane, host); }
 
     std::string LogText() { return RichEditText936(pane.GetLog()); }
     long PictureCount()

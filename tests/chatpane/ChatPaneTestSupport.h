@@ -26,6 +26,16 @@ inline void PumpMessages()
     }
 }
 
+// Destroys the pane, then its host window, and handles what they left posted.
+inline void DestroyPaneAndHost(CWnd& pane, CWnd& host)
+{
+    if (pane.m_hWnd)
+        pane.DestroyWindow();
+    if (host.m_hWnd)
+        host.DestroyWindow();
+    PumpMessages();
+}
+
 // The chat pane with the application replaced: its answers, the requests it sends,
 // its tick and the links it opens are the test's.
 class TestChatPane : public CGameChatView {

@@ -18,14 +18,7 @@ protected:
         pane.SendMessage(WM_INITIALUPDATE);
         PumpMessages();
     }
-    void TearDown() override
-    {
-        if (pane.m_hWnd)
-            pane.DestroyWindow();
-        if (host.m_hWnd)
-            host.DestroyWindow();
-        PumpMessages();
-    }
+    void TearDown() override { DestroyPaneAndHost(pane, host); }
     // Whether a size message leaves part of the pane to repaint.
     bool SizeInvalidates(int cx, int cy)
     {
