@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -133,6 +134,39 @@ inline std::string ItemText(HWND dialog, int id)
 
 // Whether the window had that timer running (it is stopped by asking).
 inline bool HadTimer(HWND h, UINT_PTR id) { return ::KillTimer(h, id) != FALSE; }
+
+// A modal dialog whose script runs inside its own message loop: each step is a
+// posted message, so the steps come in order after what they posted themselves.
+// The steps are handed Self when a class derived from this one gives it.
+template <class Dialog, class Self = void>
+class Scripted : public Dialog {
+public:
+    using Script = std::conditional_t<std::is_void_v<Self>, Scripted, Self>;
+    static constexpr UINT WM_STEP = WM_APP + 1;
+    using Dialog::Dialog;
+
+    std::vector<std::function<void(Script&)>> steps;
+
+    HWND Item(int id) const { return ::GetDlgItem(this->m_hWnd, id); }
+    // Runs the next step after everything posted so far.
+    void Next(size_t step) { this->PostMessage(WM_STEP, step); }
+
+    BOOL OnInitDialog() override
+    {
+        const BOOL result = Dialog::OnInitDialog();
+        if (!steps.empty()) Next(0);
+        return result;
+    }
+    BOOL OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override
+    {
+        if (msg == WM_STEP) {
+            if (wp < steps.size()) steps[wp](static_cast<Script&>(*this));
+            *result = 0;
+            return TRUE;
+        }
+        return Dialog::OnWndMsg(msg, wp, lp, result);
+    }
+};
 
 // A window that notes the messages of one number posted or sent to it.
 class MessageSink : public CWnd {

@@ -12,20 +12,19 @@
 
 namespace {
 
-constexpr UINT WM_STEP = WM_APP + 1; // runs the next step of the script
-
 // A countdown box whose seconds are WM_TIMER messages the test posts, and
 // whose script runs inside its own message loop.
 template <class Box>
-class Scripted : public Box {
+class Countdown : public Scripted<Box, Countdown<Box>> {
+    using Base = Scripted<Box, Countdown<Box>>;
+
 public:
-    using Box::Box;
-    ~Scripted() override
+    using Base::Base;
+    ~Countdown() override
     {
         if (deleted) *deleted = true;
     }
 
-    std::vector<std::function<void(Scripted&)>> steps;
     std::vector<std::string> shownCounts;
     bool realTimer = false;
     bool* deleted = nullptr;
@@ -36,23 +35,6 @@ public:
         for (int i = 0; i < n; ++i) this->PostMessage(WM_TIMER, CTimedMsgBox::kCountdownTimer);
     }
     void NoteCount() { shownCounts.push_back(ItemText(this->m_hWnd, IDC_TIMED_COUNTDOWN)); }
-    HWND Item(int id) const { return ::GetDlgItem(this->m_hWnd, id); }
-
-    BOOL OnInitDialog() override
-    {
-        const BOOL result = Box::OnInitDialog();
-        if (!steps.empty()) this->PostMessage(WM_STEP, 0); // each step posts the ones after it
-        return result;
-    }
-    BOOL OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override
-    {
-        if (msg == WM_STEP) {
-            if (wp < steps.size()) steps[wp](*this);
-            *result = 0;
-            return TRUE;
-        }
-        return Box::OnWndMsg(msg, wp, lp, result);
-    }
 
 protected:
     void StartCountdown() override
@@ -61,8 +43,8 @@ protected:
     }
 };
 
-using ScriptedBox = Scripted<CTimedMsgBox>;
-using ScriptedLink = Scripted<CTimedMsgBoxLink>;
+using ScriptedBox = Countdown<CTimedMsgBox>;
+using ScriptedLink = Countdown<CTimedMsgBoxLink>;
 
 void PressKey(HWND target, WPARAM key) { ::PostMessageA(target, WM_KEYDOWN, key, 1); }
 
@@ -95,7 +77,7 @@ TEST_F(TimedMsgBox, EachTypeShowsItsIconAndCancelAndAnswersItselfWhenCountedDown
             b.NoteCount();
             for (int i = 0; i < 10; ++i) {
                 b.Tick();
-                b.PostMessage(WM_STEP, 1);
+                b.Next(1);
             }
         });
         box.steps.push_back([](ScriptedBox& b) { b.NoteCount(); });
@@ -142,7 +124,7 @@ TEST_F(TimedMsgBox, CountsOnTimerOneEverySecondAndIgnoresOtherTimers)
     box.steps.push_back([&](ScriptedBox& b) {
         hadTimer = HadTimer(b.m_hWnd, CTimedMsgBox::kCountdownTimer); // stopped: the test ticks
         for (UINT_PTR other : {2, 7, 100}) b.PostMessage(WM_TIMER, other);
-        b.PostMessage(WM_STEP, 1);
+        b.Next(1);
     });
     box.steps.push_back([](ScriptedBox& b) {
         b.NoteCount();
@@ -339,7 +321,7 @@ TEST_F(TimedMsgBox, Screenshot)
     box.SetText("对方请求和局，是否同意？\n同意后本局结束。");
     box.steps.push_back([](ScriptedBox& b) {
         b.Tick(5);
-        b.PostMessage(WM_STEP, 1);
+        b.Next(1);
     });
     box.steps.push_back([](ScriptedBox& b) {
         // The client area: the platform prints no caption into a memory DC.
