@@ -270,6 +270,18 @@ void CardAreaModel::SetDealStackSlotPresent(int slot, bool present)
 
 // ---- hands -----------------------------------------------------------------
 
+template <typename Keep>
+int CardAreaModel::ListHandCards(int position, int* out, Keep keep) const
+{
+    if (!out) return 0;
+    ClearCardList(out, kHandListSize);
+    if (!ValidPosition(position)) return 0;
+    int n = 0;
+    for (const CardSlot& s : m_hands[position])
+        if (s.present && keep(s)) out[n++] = s.card;
+    return n;
+}
+
 void CardAreaModel::SetHand(int position, int n, const int* list)
 {
     if (!ValidPosition(position)) return;
@@ -383,10 +395,7 @@ void CardAreaModel::SortHand(int position)
 
 int CardAreaModel::CountHandCards(int position) const
 {
-    if (!ValidPosition(position)) return 0;
-    int n = 0;
-    for (const CardSlot& s : m_hands[position]) n += s.present ? 1 : 0;
-    return n;
+    return ValidPosition(position) ? CountArea(m_hands[position]) : 0;
 }
 
 int CardAreaModel::CountSelected(int position) const
@@ -434,46 +443,22 @@ int CardAreaModel::CountSameCard(int position, int card) const
 
 int CardAreaModel::GetHandList(int position, int* out) const
 {
-    if (!out) return 0;
-    ClearCardList(out, kHandListSize);
-    if (!ValidPosition(position)) return 0;
-    int n = 0;
-    for (const CardSlot& s : m_hands[position])
-        if (s.present) out[n++] = s.card;
-    return n;
+    return ListAreaAt(m_hands, position, out);
 }
 
 int CardAreaModel::GetSelected(int position, int* out) const
 {
-    if (!out) return 0;
-    ClearCardList(out, kHandListSize);
-    if (!ValidPosition(position)) return 0;
-    int n = 0;
-    for (const CardSlot& s : m_hands[position])
-        if (s.present && s.selected) out[n++] = s.card;
-    return n;
+    return ListHandCards(position, out, [&](const CardSlot& s) { return s.selected; });
 }
 
 int CardAreaModel::GetUnselected(int position, int* out) const
 {
-    if (!out) return 0;
-    ClearCardList(out, kHandListSize);
-    if (!ValidPosition(position)) return 0;
-    int n = 0;
-    for (const CardSlot& s : m_hands[position])
-        if (s.present && !s.selected) out[n++] = s.card;
-    return n;
+    return ListHandCards(position, out, [&](const CardSlot& s) { return !s.selected; });
 }
 
 int CardAreaModel::HandWithout(int position, int* out, const int* list) const
 {
-    if (!out) return 0;
-    ClearCardList(out, kHandListSize);
-    if (!ValidPosition(position)) return 0;
-    int n = 0;
-    for (const CardSlot& s : m_hands[position])
-        if (s.present && !ListContainsCard(list, s.card, kHandListSize)) out[n++] = s.card;
-    return n;
+    return ListHandCards(position, out, [&](const CardSlot& s) { return !ListContainsCard(list, s.card, kHandListSize); });
 }
 
 // ---- selection -------------------------------------------------------------
@@ -591,6 +576,22 @@ int CardAreaModel::ListArea(const CardSlot* area, int* out)
     return n;
 }
 
+int CardAreaModel::ListAreaAt(const CardSlot (&areas)[kCardAreaPositions][kHandSlots], int position, int* out)
+{
+    if (!ValidPosition(position)) {
+        if (out) ClearCardList(out, kHandListSize);
+        return 0;
+    }
+    return ListArea(areas[position], out);
+}
+
+int CardAreaModel::CountArea(const CardSlot* area)
+{
+    int n = 0;
+    for (int k = 0; k < kHandSlots; ++k) n += area[k].present ? 1 : 0;
+    return n;
+}
+
 void CardAreaModel::SetPlayed(int position, int n, const int* list)
 {
     if (ValidPosition(position)) FillArea(m_played[position], position, n, list);
@@ -614,19 +615,12 @@ int CardAreaModel::ClearOtherPlayed(int position)
 
 int CardAreaModel::CountPlayed(int position) const
 {
-    if (!ValidPosition(position)) return 0;
-    int n = 0;
-    for (const CardSlot& s : m_played[position]) n += s.present ? 1 : 0;
-    return n;
+    return ValidPosition(position) ? CountArea(m_played[position]) : 0;
 }
 
 int CardAreaModel::GetPlayedList(int position, int* out) const
 {
-    if (!ValidPosition(position)) {
-        if (out) ClearCardList(out, kHandListSize);
-        return 0;
-    }
-    return ListArea(m_played[position], out);
+    return ListAreaAt(m_played, position, out);
 }
 
 bool CardAreaModel::IsTrickComplete() const
@@ -653,19 +647,12 @@ void CardAreaModel::SetCapturedCards(int position, int n, const int* list)
 
 int CardAreaModel::CountCaptured(int position) const
 {
-    if (!ValidPosition(position)) return 0;
-    int n = 0;
-    for (const CardSlot& s : m_captured[position]) n += s.present ? 1 : 0;
-    return n;
+    return ValidPosition(position) ? CountArea(m_captured[position]) : 0;
 }
 
 int CardAreaModel::GetCapturedList(int position, int* out) const
 {
-    if (!ValidPosition(position)) {
-        if (out) ClearCardList(out, kHandListSize);
-        return 0;
-    }
-    return ListArea(m_captured[position], out);
+    return ListAreaAt(m_captured, position, out);
 }
 
 int CardAreaModel::CollectCapturedPoints(int position)

@@ -270,6 +270,12 @@ protected:
     static void FillArea(CardSlot* area, int position, int n, const int* list);
     static void ClearArea(CardSlot* area);
     static int ListArea(const CardSlot* area, int* out);
+    // Out cleared and 0 for a position there is not.
+    static int ListAreaAt(const CardSlot (&areas)[kCardAreaPositions][kHandSlots], int position, int* out);
+    static int CountArea(const CardSlot* area);
+    // The present cards of a hand that keep(slot) keeps, into out.
+    template <typename Keep>
+    int ListHandCards(int position, int* out, Keep keep) const;
     void SortRange(CardSlot* area, int mainCard);
     void AppendAreaItems(std::vector<CardDrawItem>& out, int position, const CardSlot* area) const;
     IntRect AreaSlotRect(int position, int slot, const CardSlot* area) const;
