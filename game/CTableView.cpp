@@ -1,12 +1,11 @@
 #include "game/CTableView.h"
 
-#include "game/TableTestHooks.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "controls/SkinBitmaps.h"
+#include "framework/AppPaths.h"
 #include "framework/HallRecords.h"
 #include "framework/SkinLibrary.h"
 #include "game/C2DCodeDlg.h"
@@ -15,9 +14,11 @@
 #include "game/CardAreaPainter.h"
 #include "game/QrCodeMatrix.h"
 #include "game/QrCodePainter.h"
+#include "game/TableTestHooks.h"
 #include "game/TableViewLayout.h"
 #include "platform/CBitmap.h"
 #include "platform/CDC.h"
+#include "transport/Log.h"
 
 namespace B = TableButton;
 namespace T = TableTimer;
@@ -864,6 +865,8 @@ void CTableView::LoadSkinResources()
     if (!m_tableCentre) m_tableCentre = GetSkinBitmap("tablecenter");
     m_callFrame = GetSkinBitmap("callkuang");
     m_captureLabel = GetSkinBitmap("xjf");
+    // Every card but the own hand's: faces, backs and masks of the hall's card-image library.
+    if (!m_images.LoadLibraryImages(GetHallDir())) LogWrite("Table view: no card-image library in the hall's folder");
     if (ISkinBitmaps* skin = GetSkinBitmaps()) {
         m_images.LoadSkinFaces(skin);
         m_images.LoadSkinBitmaps(skin, ::GetModuleHandleA(nullptr));
@@ -1381,7 +1384,7 @@ void CTableView::OnCardsPlayed(const CardsPlayedRecord& record)
     m_cardArea.PlayCardSound(cards);
     QueuePlayAnimation(cards, n, leads, position);
     m_lastTrickPlace = record.placeInTrick;
-    if (record.placeInTrick >= 3) TableTestHooks::CapturePhase(m_hWnd, "trick");
+    if (record.placeInTrick >= 2 && !trickComplete) TableTestHooks::CapturePhase(m_hWnd, "trick");
     if (trickComplete) {
         m_cardArea.CopyPlayedToPreviousTrick();
         Pause(500);
