@@ -141,28 +141,46 @@ void Tractor(RgbaImage& image, double x, double ground, int frame, double alpha)
     Wheel(image, x + 21, ground - 7, 7, frame * 0.8, alpha);
 }
 
+// A file name of the frame's number in four digits after the prefix.
+std::string FrameFile(const char* prefix, int frame)
+{
+    char number[16];
+    std::snprintf(number, sizeof number, "%04d", frame);
+    return std::string(prefix) + number + ".png";
+}
+
+// How far a run of frames has gone (0 at its first, 1 at its last) and how opaque
+// the frame is: rising over fadeIn frames, falling after fadeOutAfter over fadeOut.
+struct FrameClock {
+    double t;
+    double fade;
+};
+
+FrameClock ClockOf(int frame, int frames, double fadeIn, int fadeOutAfter, double fadeOut)
+{
+    return {(frame - 1) / static_cast<double>(frames - 1),
+            std::min(1.0, frame / fadeIn) * (frame > fadeOutAfter ? (frames + 1 - frame) / fadeOut : 1.0)};
+}
+
 } // namespace
 
 std::string TractorFrameFile(int frame)
 {
-    char name[32];
-    std::snprintf(name, sizeof name, "tlj/tlj%04d.png", frame);
-    return name;
+    return FrameFile("tlj/tlj", frame);
 }
 
 std::string ThrowFrameFile(int frame)
 {
-    char name[32];
-    std::snprintf(name, sizeof name, "sp/shuai%04d.png", frame);
-    return name;
+    return FrameFile("sp/shuai", frame);
 }
 
 RgbaImage DrawTractorFrame(int frame)
 {
     if (frame < 1 || frame > kTractorFrameFiles) return RgbaImage();
     RgbaImage image(kAnimationFrameWidth, kAnimationFrameHeight);
-    const double t = (frame - 1) / static_cast<double>(kTractorFrameFiles - 1);
-    const double fade = std::min(1.0, frame / 6.0) * (frame > 40 ? (kTractorFrameFiles + 1 - frame) / 12.0 : 1.0);
+    const FrameClock clock = ClockOf(frame, kTractorFrameFiles, 6.0, 40, 12.0);
+    const double t = clock.t;
+    const double fade = clock.fade;
     const double grow = 0.55 + 0.45 * Pop(frame / 9.0);
 
     // The banner, growing from its centre, with a dark red rim.
@@ -211,8 +229,9 @@ RgbaImage DrawThrowFrame(int frame)
 {
     if (frame < 1 || frame > kThrowFrameFiles) return RgbaImage();
     RgbaImage image(kAnimationFrameWidth, kAnimationFrameHeight);
-    const double t = (frame - 1) / static_cast<double>(kThrowFrameFiles - 1);
-    const double fade = std::min(1.0, frame / 4.0) * (frame > 25 ? (kThrowFrameFiles + 1 - frame) / 10.0 : 1.0);
+    const FrameClock clock = ClockOf(frame, kThrowFrameFiles, 4.0, 25, 10.0);
+    const double t = clock.t;
+    const double fade = clock.fade;
     const double cx = kAnimationFrameWidth / 2.0;
 
     // A burst behind everything, opening and fading.
