@@ -15,6 +15,7 @@
 #include "game/CPlayerInfoDlg.h"
 #include "game/CPlayerView.h"
 #include "game/CQuitRequestDlg.h"
+#include "game/CTableView.h"
 #include "game/CTableView2.h"
 #include "game/QuitRequestRule.h"
 #include "res/MainFrameRes.h"
@@ -66,7 +67,13 @@ IMainFrameHost* CMainFrame::GetHost()
 
 CMainFrame::CMainFrame() = default;
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    // The table state outlives the frame; its surface was the table view.
+    if (CGameState* state = g_host ? g_host->GetGameState() : nullptr)
+        if (m_gameTable && state->GetSurface() == static_cast<const ITableSurface*>(m_gameTable))
+            state->SetSurface(nullptr);
+}
 
 CDialogBar* CMainFrame::GetDialogBar()
 {
@@ -90,7 +97,145 @@ CGamePlayerView* CMainFrame::GetPlayerView()
 
 CGameTableView* CMainFrame::MakeTableView()
 {
-    return new CGameTableView(kTablePlaceholderTemplate);
+    CGameState* state = g_host ? g_host->GetGameState() : nullptr;
+    if (!state)
+        return new CGameTableView(kTablePlaceholderTemplate);
+    TableViewHosts hosts = g_host->GetTableViewHosts();
+    hosts.pointsPane = &m_pointsTarget;
+    return new CTableView(*state, hosts);
+}
+
+ILevelUpTableViewOps* CMainFrame::GetGameTableView()
+{
+    return m_gameTable;
+}
+
+ICardAreaOps* CMainFrame::GetCardArea()
+{
+    return m_gameTable ? &m_cardAreaOps : nullptr;
+}
+
+ISeatBoardOps* CMainFrame::GetSeatBoard()
+{
+    return m_gameTable ? &m_seatBoardOps : nullptr;
+}
+
+ILevelUpChatViewOps* CMainFrame::GetGameChatView()
+{
+    return m_chat ? &m_chatOps : nullptr;
+}
+
+ILevelUpPlayerViewOps* CMainFrame::GetGamePlayerView()
+{
+    return m_players ? &m_playerOps : nullptr;
+}
+
+void CMainFrame::CardAreaOps::SetReferenceCard(int card)
+{
+    if (CTableView* view = m_frame.m_gameTable)
+        view->CardArea().SetReferenceCard(card);
+}
+
+void CMainFrame::CardAreaOps::SetSeatMark(const SeatMarkRecord& record)
+{
+    if (CTableView* view = m_frame.m_gameTable)
+        view->CardArea().SetSeatMark(&record, sizeof record);
+}
+
+void CMainFrame::CardAreaOps::EndSeatTurn(const SeatMarkRecord& record)
+{
+    if (CTableView* view = m_frame.m_gameTable)
+        view->CardArea().EndSeatTurn(&record, sizeof record);
+}
+
+void CMainFrame::SeatBoardOps::StartBankerClock()
+{
+    CTableView* view = m_frame.m_gameTable;
+    CGameState* state = g_host ? g_host->GetGameState() : nullptr;
+    if (!view || !state)
+        return;
+    view->SeatBoard().StartBankerClock(*state);
+    if (view->GetSafeHwnd())
+        view->Repaint();
+}
+
+void CMainFrame::ChatOps::AddStartedLine(const PlayerReadyRecord& record)
+{
+    if (CChatView* chat = m_frame.m_chat)
+        chat->AddStartedLine(&record, sizeof record);
+}
+
+void CMainFrame::ChatOps::AddRoundLine()
+{
+    CGameState* state = g_host ? g_host->GetGameState() : nullptr;
+    if (CChatView* chat = m_frame.m_chat; chat && state)
+        chat->AddRoundLine(*state);
+}
+
+void CMainFrame::ChatOps::AddTrumpAndBankerLine()
+{
+    CGameState* state = g_host ? g_host->GetGameState() : nullptr;
+    if (CChatView* chat = m_frame.m_chat; chat && state)
+        chat->AddTrumpAndBankerLine(*state);
+}
+
+void CMainFrame::ChatOps::AddWatchPermissionLine(const WatchPermissionRecord& record)
+{
+    if (CChatView* chat = m_frame.m_chat)
+        chat->AddWatchPermissionLine(&record, sizeof record);
+}
+
+void CMainFrame::PlayerOps::UpdateFromResult(const RoundResultRecord& record)
+{
+    if (CPlayerView* players = m_frame.m_players)
+        players->UpdateFromResult(&record, sizeof record);
+}
+
+void CMainFrame::PlayerOps::ShowWatchRequest(int32_t userId)
+{
+    if (CPlayerView* players = m_frame.m_players)
+        players->ShowWatchRequest(userId);
+}
+
+void CMainFrame::PlayerOps::CreateQuitRequestPopup(int32_t userId, const std::string& reason)
+{
+    if (CPlayerView* players = m_frame.m_players)
+        players->CreateQuitRequestPopup(userId, reason.c_str(), reason.size());
+}
+
+bool CMainFrame::PointsTarget::HasCard(int card) const
+{
+    const CTableView2* points = m_frame.m_points;
+    if (!points)
+        return false;
+    for (int i = 0; i < PointsPaneCards::kSlots; ++i) {
+        const CardSlot& slot = points->Cards().Slot(i);
+        if (slot.present && slot.card == card)
+            return true;
+    }
+    return false;
+}
+
+bool CMainFrame::PointsTarget::FindFreePlace(int& x, int& y) const
+{
+    const CTableView2* points = m_frame.m_points;
+    if (!points)
+        return false;
+    for (int i = 0; i < PointsPaneCards::kSlots; ++i) {
+        const CardSlot& slot = points->Cards().Slot(i);
+        if (!slot.present) {
+            x = slot.x;
+            y = slot.y;
+            return true;
+        }
+    }
+    return false;
+}
+
+void CMainFrame::PointsTarget::AddCapturedCard(int card)
+{
+    if (CTableView2* points = m_frame.m_points)
+        points->AddCapturedCard(card);
 }
 
 BOOL CMainFrame::OnCreateClient(CREATESTRUCTA*, CCreateContext*)
@@ -112,6 +257,9 @@ BOOL CMainFrame::CreatePanes()
     m_table = MakePane(&m_outer, m_outer.IdFromRowCol(0, 0), MakeTableView());
     if (!m_table)
         return FALSE;
+    m_gameTable = dynamic_cast<CTableView*>(m_table);
+    if (m_gameTable && g_host && g_host->GetGameState())
+        g_host->GetGameState()->SetSurface(m_gameTable);
     m_outer.SetColumnInfo(0, TableWidth(screenWidth), 0);
     if (!m_inner.CreateStatic(&m_outer, 4, 1, WS_CHILD | WS_VISIBLE, UINT(m_outer.IdFromRowCol(0, 1))))
         return FALSE;
@@ -155,10 +303,23 @@ void CMainFrame::ApplySkin()
         if (splitter->GetSafeHwnd())
             splitter->Invalidate();
     }
+    if (m_gameTable)
+        m_gameTable->LoadSkinResources();
+    ApplySeatColours();
     if (m_operate)
         m_operate->LoadSkin();
     if (m_points && m_points->TabStrip().GetSafeHwnd())
         m_points->TabStrip().LoadSkinBackground();
+}
+
+void CMainFrame::ApplySeatColours()
+{
+    if (!m_gameTable || !g_host)
+        return;
+    // The banker's side in the user's colour, the others in the skin's table colour.
+    const TableViewHosts hosts = g_host->GetTableViewHosts();
+    const COLORREF table = hosts.app ? COLORREF(hosts.app->GetTableColour()) : CSeatBoard::kDefaultTableColour;
+    m_gameTable->SeatBoard().SetColours(COLORREF(g_host->GetGameOptions().bankerColor), table);
 }
 
 int CMainFrame::AskQuitBox(const std::string& text, int type)
@@ -233,6 +394,7 @@ void CMainFrame::OnGameSettings()
     if (dialog.DoModal() != IDOK)
         return;
     g_host->SetGameOptions(dialog.GetOptions());
+    ApplySeatColours();
     if (m_table)
         m_table->Invalidate();
     if (m_points)

@@ -5,6 +5,7 @@
 // the points and record pane, the player list and the chat pane (or its empty
 // stand-in). It skins the splitters and panes, decides whether a player may
 // leave a running game and passes the entered-game message on to every pane.
+// It hands the game's notification handler its panes.
 
 #include <functional>
 #include <memory>
@@ -12,8 +13,16 @@
 
 #include "controls/CFlatSplitterWnd.h"
 #include "framework/CGameFrameWnd.h"
+#include "game/CTableView2.h"
+#include "game/CardAreaHost.h"
 #include "game/CardAreaImages.h"
 #include "game/GameOptions.h"
+#include "game/ICardAreaOps.h"
+#include "game/ILevelUpChatViewOps.h"
+#include "game/ILevelUpFrameOps.h"
+#include "game/ILevelUpPlayerViewOps.h"
+#include "game/ISeatBoardOps.h"
+#include "game/TableViewHosts.h"
 #include "platform/CBitmap.h"
 #include "platform/CDialogBar.h"
 
@@ -22,7 +31,7 @@ class CGameState;
 class COperateView;
 class CPlayerInfoDlg;
 class CPlayerView;
-class CTableView2;
+class CTableView;
 class IQuitRequestOps;
 
 // What the frame asks of the game's application.
@@ -34,9 +43,11 @@ public:
     virtual void SetGameOptions(const GameOptions& options) = 0;
     // The quit dialog's view of the game; null: no dialog can be shown.
     virtual IQuitRequestOps* GetQuitRequestOps() = 0;
+    // The table view's requests and application; the frame adds its points pane.
+    virtual TableViewHosts GetTableViewHosts() = 0;
 };
 
-class CMainFrame : public CGameFrameWnd {
+class CMainFrame : public CGameFrameWnd, public ILevelUpFrameOps {
 public:
     static constexpr UINT kDialogBarTemplate = 141;
     static constexpr UINT kDialogBarId = 141;
@@ -71,7 +82,15 @@ public:
     void ApplySkin() override;
     BOOL ConfirmQuit() override;
 
-    CTableView2* GetPointsPane() const { return m_points; }
+    // ILevelUpFrameOps: the game's panes for its notifications; null while missing.
+    ILevelUpTableViewOps* GetGameTableView() override;
+    ICardAreaOps* GetCardArea() override;
+    ISeatBoardOps* GetSeatBoard() override;
+    CTableView2* GetPointsPane() override { return m_points; }
+    ILevelUpChatViewOps* GetGameChatView() override;
+    ILevelUpPlayerViewOps* GetGamePlayerView() override;
+    // The game's table view; null while column 0 holds the placeholder.
+    CTableView* GetGameTable() const { return m_gameTable; }
     COperateView* GetOperateView() const { return m_operate; }
     // The pane of the chat row: the chat pane or its stand-in.
     CWnd* GetChatRowPane() const { return m_chatRow; }
@@ -97,14 +116,68 @@ public:
     void ShowPlayerInfo(PlayerRecord& record);
 
 protected:
-    // The table view of column 0; the framework's base until the game's own is used.
+    // The table view of column 0: the game's own over the host's table state, the
+    // framework's placeholder without a host.
     virtual CGameTableView* MakeTableView();
     virtual void PlayQuitSound();
     // The local user's chair; -1 without an application.
     virtual int LocalChair() const;
 
 private:
+    // The panes' sides of the game's interfaces, each over the frame's pane pointers.
+    class CardAreaOps : public ICardAreaOps {
+    public:
+        explicit CardAreaOps(CMainFrame& frame) : m_frame(frame) {}
+        void SetReferenceCard(int card) override;
+        void SetSeatMark(const SeatMarkRecord& record) override;
+        void EndSeatTurn(const SeatMarkRecord& record) override;
+
+    private:
+        CMainFrame& m_frame;
+    };
+    class SeatBoardOps : public ISeatBoardOps {
+    public:
+        explicit SeatBoardOps(CMainFrame& frame) : m_frame(frame) {}
+        void StartBankerClock() override;
+
+    private:
+        CMainFrame& m_frame;
+    };
+    class ChatOps : public ILevelUpChatViewOps {
+    public:
+        explicit ChatOps(CMainFrame& frame) : m_frame(frame) {}
+        void AddStartedLine(const PlayerReadyRecord& record) override;
+        void AddRoundLine() override;
+        void AddTrumpAndBankerLine() override;
+        void AddWatchPermissionLine(const WatchPermissionRecord& record) override;
+
+    private:
+        CMainFrame& m_frame;
+    };
+    class PlayerOps : public ILevelUpPlayerViewOps {
+    public:
+        explicit PlayerOps(CMainFrame& frame) : m_frame(frame) {}
+        void UpdateFromResult(const RoundResultRecord& record) override;
+        void ShowWatchRequest(int32_t userId) override;
+        void CreateQuitRequestPopup(int32_t userId, const std::string& reason) override;
+
+    private:
+        CMainFrame& m_frame;
+    };
+    // The table view's flights of point cards land in the points pane.
+    class PointsTarget : public ICardAreaPointsPane {
+    public:
+        explicit PointsTarget(CMainFrame& frame) : m_frame(frame) {}
+        bool HasCard(int card) const override;
+        bool FindFreePlace(int& x, int& y) const override;
+        void AddCapturedCard(int card) override;
+
+    private:
+        CMainFrame& m_frame;
+    };
+
     BOOL CreatePanes();
+    void ApplySeatColours();
     int AskQuitBox(const std::string& text, int type);
 
     CDialogBar m_bar;
@@ -113,6 +186,7 @@ private:
     CBitmap m_verticalBar;
     CBitmap m_horizontalBar;
     CGameTableView* m_table = nullptr;
+    CTableView* m_gameTable = nullptr;
     CTableView2* m_points = nullptr;
     CPlayerView* m_players = nullptr;
     CChatView* m_chat = nullptr;
@@ -122,4 +196,9 @@ private:
     std::unique_ptr<CPlayerInfoDlg> m_playerInfo;
     QuitBox m_quitBox;
     QuitDialog m_quitDialog;
+    CardAreaOps m_cardAreaOps{*this};
+    SeatBoardOps m_seatBoardOps{*this};
+    ChatOps m_chatOps{*this};
+    PlayerOps m_playerOps{*this};
+    PointsTarget m_pointsTarget{*this};
 };

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/CGameApp.h"
 #include "tests/controls/PngWriter.h"
@@ -42,10 +43,26 @@ bool HallSawText(const HallRun& run, const std::string& text)
     return false;
 }
 
-std::string StatusLine(int newMajor, int newMinor)
+std::string StatusLine(int newMajor, int newMinor, const std::string& window = "0")
 {
-    return "status kind=2 window=0 user=1001 table=12 chair=2 newmajor=" + std::to_string(newMajor) +
+    return "status kind=2 window=" + window + " user=1001 table=12 chair=2 newmajor=" + std::to_string(newMajor) +
            " looker=0 wasplaying=0 game=7 newminor=" + std::to_string(newMinor) + " room=3 tail=zero";
+}
+
+// The hall's value after "name=" up to the next space, for each line that begins with prefix.
+std::vector<std::string> HallValues(const HallRun& run, const std::string& prefix, const std::string& name)
+{
+    std::vector<std::string> values;
+    for (const std::string& line : run.hall) {
+        if (line.rfind(prefix, 0) != 0)
+            continue;
+        const size_t start = line.find(" " + name + "=");
+        if (start == std::string::npos)
+            continue;
+        const size_t from = start + name.size() + 2;
+        values.push_back(line.substr(from, line.find(' ', from) - from));
+    }
+    return values;
 }
 
 class EndToEnd : public ::testing::Test {
@@ -149,7 +166,11 @@ TEST_F(EndToEnd, ConnectsWithTheWaitingTextChecksItsVersionAndLoadsTheActivities
     EXPECT_TRUE(Contains(run.hall, "announce frame="));
     EXPECT_TRUE(Contains(run.hall, "table=12"));
     EXPECT_FALSE(Contains(run.client, "Start-up failed"));
-    EXPECT_FALSE(Contains(run.hall, "status kind")) << "a good start sends no status record";
+    // No failure record (window 0): the only status record is the frame's own, sent as it closes.
+    const std::vector<std::string> frames = HallValues(run, "announce ", "frame");
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(HallValues(run, "status ", "window"), std::vector<std::string>{frames[0]});
+    EXPECT_TRUE(Contains(run.hall, StatusLine(0, 0, frames[0])));
 
     // The waiting dialog's own picture, as the client captured it.
     int width = 0;
@@ -231,6 +252,9 @@ TEST_F(EndToEnd, RelaunchStartsAProcessWithTheRelaunchLine)
     const std::string port = std::to_string(m_server->Port());
     EXPECT_NE(line.find("|1001|12|2|0|1|"), std::string::npos) << line;
     EXPECT_NE(line.find("|" + port + "|0|0|0\""), std::string::npos) << line;
-    EXPECT_EQ(Matching(run.hall, "announce frame=").size(), 2u);
-    EXPECT_FALSE(Contains(run.hall, "status kind")) << "a relaunching client does not tell the hall it ended";
+    const std::vector<std::string> frames = HallValues(run, "announce ", "frame");
+    ASSERT_EQ(frames.size(), 2u);
+    // The relaunching client does not tell the hall it ended; the new one's frame does as it closes.
+    EXPECT_EQ(HallValues(run, "status ", "window"), std::vector<std::string>{frames[1]});
+    EXPECT_TRUE(Contains(run.hall, StatusLine(0, 0, frames[1])));
 }

@@ -13,7 +13,10 @@
 #include "game/CMainFrame.h"
 #include "game/COperateView.h"
 #include "game/CPlayerView.h"
+#include "game/CTableView.h"
 #include "game/CTableView2.h"
+#include "game/ICardAreaOps.h"
+#include "game/ISeatBoardOps.h"
 #include "tests/controls/PngWriter.h"
 
 namespace {
@@ -36,6 +39,7 @@ struct FakeHost : IMainFrameHost {
     GameOptions GetGameOptions() const override { return options; }
     void SetGameOptions(const GameOptions& o) override { options = o; }
     IQuitRequestOps* GetQuitRequestOps() override { return nullptr; }
+    TableViewHosts GetTableViewHosts() override { return {}; }
 };
 
 // Counts the entered-game message on a pane.
@@ -147,6 +151,28 @@ TEST_F(MainFrameTest, PanesSitInTheTwoSplitters)
     EXPECT_LT(inner.GetPaneRect(0, 0).bottom, inner.GetPaneRect(1, 0).top + 1);
     EXPECT_LT(inner.GetPaneRect(2, 0).bottom, inner.GetPaneRect(3, 0).top + 1);
     EXPECT_TRUE(SavePicture(frame->m_hWnd, "mainframe.png"));
+}
+
+TEST_F(MainFrameTest, ColumnZeroHoldsTheGameTableViewAndTheFrameHandsOutTheGamePanes)
+{
+    CTableView* table = frame->GetGameTable();
+    ASSERT_NE(table, nullptr) << "a host with a table state gets the game's table view";
+    EXPECT_EQ(static_cast<CWnd*>(table), frame->OuterSplitter().GetPane(0, 0));
+    EXPECT_EQ(static_cast<CGameTableView*>(table), frame->GetTableView());
+    EXPECT_EQ(host->state.GetSurface(), static_cast<const ITableSurface*>(table));
+
+    ILevelUpFrameOps& ops = *frame;
+    EXPECT_EQ(ops.GetGameTableView(), static_cast<ILevelUpTableViewOps*>(table));
+    EXPECT_EQ(ops.GetPointsPane(), static_cast<IPointsPaneOps*>(frame->GetPointsPane()));
+    EXPECT_NE(ops.GetGameChatView(), nullptr);
+    EXPECT_NE(ops.GetGamePlayerView(), nullptr);
+    ASSERT_NE(ops.GetSeatBoard(), nullptr);
+    ASSERT_NE(ops.GetCardArea(), nullptr);
+    // The card area's side reaches the table view's own card area.
+    const int before = table->CardArea().GetReferenceCard();
+    ops.GetCardArea()->SetReferenceCard(before == 7 ? 8 : 7);
+    EXPECT_EQ(table->CardArea().GetReferenceCard(), before == 7 ? 8 : 7);
+    ops.GetCardArea()->SetReferenceCard(before);
 }
 
 TEST_F(MainFrameTest, TheEnteredMessageReachesEveryPane)
