@@ -268,6 +268,9 @@ BOOL CMainFrame::CreatePanes()
     m_players = MakePane(&m_inner, m_inner.IdFromRowCol(2, 0), new CPlayerView);
     if (!m_operate || !m_points || !m_players)
         return FALSE;
+    // The watch-permission item asks for the own hand's cards.
+    m_players->SetHandCounter(
+        [this] { return m_gameTable ? m_gameTable->CardArea().CountHandCards(kOwnPosition) : 0; });
     m_chat = MakePane(&m_inner, m_inner.IdFromRowCol(3, 0), new CChatView);
     m_chatRow = m_chat;
     if (!m_chat) {
