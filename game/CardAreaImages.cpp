@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "controls/SkinBitmaps.h"
+#include "game/CardAreaPainter.h"
 
 CCardAreaImages::~CCardAreaImages()
 {
@@ -16,7 +17,11 @@ CCardAreaImages::~CCardAreaImages()
 
 void CCardAreaImages::Replace(HBITMAP& slot, HBITMAP bitmap)
 {
-    if (slot) DeleteObject(slot);
+    if (slot) {
+        // A later bitmap may come back with the old handle.
+        CardAreaPainter::ForgetReadyImages();
+        DeleteObject(slot);
+    }
     slot = bitmap;
 }
 

@@ -25,6 +25,9 @@ void DrawItemsClipped(HDC dc, const std::vector<CardDrawItem>& items, const ICar
 void DrawGlyphs(HDC dc, const std::vector<DigitGlyph>& glyphs, const ICardAreaImages& images);
 // One bitmap through its mask at (x, y), w x h.
 void DrawMasked(HDC dc, int x, int y, int w, int h, HBITMAP image, HBITMAP mask);
+// The pictures are copied once per bitmap handle and kept; whoever replaces
+// or deletes a bitmap the painter has drawn calls this first.
+void ForgetReadyImages();
 
 }  // namespace CardAreaPainter
 
