@@ -107,6 +107,8 @@ void CLevelUpApp::StateHost::OnAutoPlayOn()
 BOOL CLevelUpApp::InitInstance()
 {
     LoadGameOptions();
+    // The skins beside the program; the chosen one is kept in the game's settings file.
+    m_skin.SetLocations(GetExeDir(), GetGameIniPath(GetGameCode()));
     if (!InitFramework())
         return FALSE;
     return CreateMainWindow();
