@@ -6,7 +6,6 @@
 
 #include "tools/loopback/HelloReader.h"
 #include "tools/testserver/GameRequestShapes.h"
-#include "tools/testserver/GameRequestShapes.h"
 #include "transport/ByteBuffer.h"
 #include "transport/FrameReceiver.h"
 #include "transport/Frames.h"
