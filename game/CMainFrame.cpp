@@ -250,8 +250,9 @@ BOOL CMainFrame::OnCreateClient(CREATESTRUCTA*, CCreateContext*)
 
 BOOL CMainFrame::CreatePanes()
 {
-    const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
-    const int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+    const SIZE screen = LayoutScreenSize();
+    const int screenWidth = screen.cx;
+    const int screenHeight = screen.cy;
     if (!m_outer.CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST))
         return FALSE;
     m_table = MakePane(&m_outer, m_outer.IdFromRowCol(0, 0), MakeTableView());
@@ -335,6 +336,11 @@ int CMainFrame::AskQuitBox(const std::string& text, int type)
 void CMainFrame::PlayQuitSound()
 {
     PlaySoundResource(kQuitSound);
+}
+
+SIZE CMainFrame::LayoutScreenSize() const
+{
+    return SIZE{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
 }
 
 int CMainFrame::LocalChair() const

@@ -122,6 +122,8 @@ protected:
     virtual void PlayQuitSound();
     // The local user's chair; -1 without an application.
     virtual int LocalChair() const;
+    // The screen size the splitters are laid out from; tests lay out other sizes.
+    virtual SIZE LayoutScreenSize() const;
 
 private:
     // The panes' sides of the game's interfaces, each over the frame's pane pointers.

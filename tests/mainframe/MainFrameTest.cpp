@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -52,41 +53,76 @@ struct MessageCounter {
     }
 };
 
-bool SavePicture(HWND window, const std::string& name)
+std::string ProgramDir()
 {
-    RECT r{};
-    ::GetClientRect(window, &r);
-    const int w = r.right, h = r.bottom;
-    if (w <= 0 || h <= 0)
-        return false;
-    HDC screen = ::GetDC(nullptr);
-    HDC dc = ::CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(dc, bitmap);
-    ::SendMessageA(window, WM_PRINT, WPARAM(dc), PRF_CLIENT | PRF_CHILDREN | PRF_ERASEBKGND | PRF_NONCLIENT);
-    std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + w * h);
-    ::SelectObject(dc, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(dc);
-    ::ReleaseDC(nullptr, screen);
     char path[MAX_PATH];
     ::GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string dir(path);
-    dir = dir.substr(0, dir.find_last_of("\\/") + 1);
-    return WritePngFile(dir + name, w, h, pixels.data());
+    return dir.substr(0, dir.find_last_of("\\/") + 1);
+}
+
+// The window's picture as a PNG: the framework's capture prints window by window
+// (WM_PRINT of the frame leaves the splitters' panes unpainted), its BMP then
+// turned into a PNG.
+bool SavePicture(HWND window, const std::string& name)
+{
+    const std::string png = ProgramDir() + name;
+    const std::string bmp = png + ".bmp";
+    if (!SaveWindowPicture(window, bmp))
+        return false;
+    std::FILE* in = std::fopen(bmp.c_str(), "rb");
+    if (!in)
+        return false;
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER header{};
+    bool ok = std::fread(&file, sizeof file, 1, in) == 1 && std::fread(&header, sizeof header, 1, in) == 1 &&
+              header.biBitCount == 24 && header.biWidth > 0 && header.biHeight > 0;
+    const int w = ok ? header.biWidth : 0, h = ok ? header.biHeight : 0;
+    const size_t stride = (size_t(w) * 3 + 3) & ~size_t(3);
+    std::vector<unsigned char> rows(stride * size_t(h));
+    ok = ok && std::fseek(in, long(file.bfOffBits), SEEK_SET) == 0 && std::fread(rows.data(), rows.size(), 1, in) == 1;
+    std::fclose(in);
+    ::DeleteFileA(bmp.c_str());
+    if (!ok)
+        return false;
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        // The BMP keeps its rows bottom-up, each pixel blue, green, red.
+        const unsigned char* row = rows.data() + stride * size_t(h - 1 - y);
+        for (int x = 0; x < w; ++x)
+            pixels[size_t(y) * size_t(w) + size_t(x)] =
+                0xFF000000u | uint32_t(row[3 * x + 2]) << 16 | uint32_t(row[3 * x + 1]) << 8 | row[3 * x];
+    }
+    return WritePngFile(png, w, h, pixels.data());
 }
 
 // The user sits at chair 0.
 class TestFrame : public CMainFrame {
 protected:
     int LocalChair() const override { return 0; }
+};
+
+// A frame laid out for another screen than the test display's, its client area
+// that screen's size.
+class SizedFrame : public TestFrame {
+public:
+    explicit SizedFrame(SIZE screen) : m_screen(screen) {}
+    BOOL OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override
+    {
+        const BOOL handled = TestFrame::OnWndMsg(msg, wp, lp, result);
+        // A screen wider than the display's still gets its whole width.
+        if (msg == WM_GETMINMAXINFO) {
+            auto* info = reinterpret_cast<MINMAXINFO*>(lp);
+            info->ptMaxTrackSize = {4 * m_screen.cx, 4 * m_screen.cy};
+        }
+        return handled;
+    }
+
+protected:
+    SIZE LayoutScreenSize() const override { return m_screen; }
+
+private:
+    SIZE m_screen;
 };
 
 // One frame for the program: the cases look at it in turn.
@@ -140,8 +176,9 @@ TEST_F(MainFrameTest, PanesSitInTheTwoSplitters)
     frame->GetClientRect(&client);
     const CRect table = outer.GetPaneRect(0, 0);
     // Three quarters of the screen's width, as far as the window has room.
-    if (client.right >= screenWidth)
+    if (client.right >= screenWidth) {
         EXPECT_EQ(table.Width(), CMainFrame::TableWidth(screenWidth));
+    }
     EXPECT_NEAR(double(table.Width()) / client.right, 0.75, 0.02);
     EXPECT_EQ(inner.GetPaneRect(0, 0).Height(), CMainFrame::kOperateHeight);
     EXPECT_EQ(inner.GetPaneRect(1, 0).Height(), CMainFrame::PointsHeight(screenHeight));
@@ -151,6 +188,80 @@ TEST_F(MainFrameTest, PanesSitInTheTwoSplitters)
     EXPECT_LT(inner.GetPaneRect(0, 0).bottom, inner.GetPaneRect(1, 0).top + 1);
     EXPECT_LT(inner.GetPaneRect(2, 0).bottom, inner.GetPaneRect(3, 0).top + 1);
     EXPECT_TRUE(SavePicture(frame->m_hWnd, "mainframe.png"));
+}
+
+TEST_F(MainFrameTest, PanesFollowTheScreenTheFrameIsLaidOutFor)
+{
+    struct Screen {
+        int width, height;
+        int tableWidth;    // three quarters of the width
+        int pointsHeight;  // a fifth of the height and 10
+        const char* picture;
+    };
+    const Screen screens[] = {
+        {1024, 768, 768, 163, "mainframe_1024x768.png"},
+        {1366, 768, 1024, 163, "mainframe_1366x768.png"},
+    };
+    // The frame's own host, so that the suite's table state keeps its surface.
+    FakeHost own;
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(s.picture);
+        EXPECT_EQ(CMainFrame::TableWidth(s.width), s.tableWidth);
+        EXPECT_EQ(CMainFrame::PointsHeight(s.height), s.pointsHeight);
+        CMainFrame::SetHost(&own);
+        auto* sized = new SizedFrame(SIZE{s.width, s.height});
+        if (!sized->LoadFrame(128, WS_OVERLAPPEDWINDOW)) {
+            delete sized;
+            CMainFrame::SetHost(host);
+            FAIL() << "no frame";
+        }
+        sized->InitialUpdateFrame(nullptr, TRUE);
+        RECT outerBox{0, 0, s.width, s.height};
+        ::AdjustWindowRectEx(&outerBox, DWORD(sized->GetStyle()), ::GetMenu(sized->m_hWnd) != nullptr,
+                             DWORD(sized->GetExStyle()));
+        sized->SetWindowPos(nullptr, 0, 0, outerBox.right - outerBox.left, outerBox.bottom - outerBox.top,
+                            SWP_NOZORDER | SWP_NOACTIVATE);
+        sized->RecalcLayout();
+        Pump();
+
+        RECT client{};
+        sized->GetClientRect(&client);
+        EXPECT_EQ(client.right, s.width);
+        EXPECT_EQ(client.bottom, s.height);
+        CFlatSplitterWnd& outer = sized->OuterSplitter();
+        CFlatSplitterWnd& inner = sized->InnerSplitter();
+        RECT outerClient{};
+        outer.GetClientRect(&outerClient);
+        EXPECT_EQ(outerClient.right, s.width);
+        // The panes lie inside the splitters' borders.
+        CRect outerInside, innerInside;
+        outer.GetInsideRect(outerInside);
+        inner.GetInsideRect(innerInside);
+        const CRect table = outer.GetPaneRect(0, 0);
+        const CRect column = outer.GetPaneRect(0, 1);
+        EXPECT_EQ(table.left, outerInside.left);
+        EXPECT_EQ(table.Width(), s.tableWidth);
+        // The right column takes what the table leaves, past the bar.
+        EXPECT_GT(column.left, table.right);
+        EXPECT_EQ(column.right, outerInside.right);
+        EXPECT_EQ(column.Height(), table.Height());
+        const int heights[] = {CMainFrame::kOperateHeight, s.pointsHeight, sized->GetPlayerPaneHeight()};
+        for (int row = 0; row < 3; ++row) {
+            const CRect pane = inner.GetPaneRect(row, 0);
+            EXPECT_EQ(pane.Height(), heights[row]) << "row " << row;
+            EXPECT_EQ(pane.Width(), column.Width()) << "row " << row;
+            EXPECT_LE(pane.bottom, inner.GetPaneRect(row + 1, 0).top) << "row " << row;
+        }
+        // The chat row has the rest, down to the column's bottom.
+        const CRect chat = inner.GetPaneRect(3, 0);
+        EXPECT_EQ(chat.bottom, innerInside.bottom);
+        EXPECT_GT(chat.Height(), 0);
+        EXPECT_TRUE(SavePicture(sized->m_hWnd, s.picture));
+        sized->DestroyWindow();
+        Pump();
+        CMainFrame::SetHost(host);
+    }
+    EXPECT_EQ(host->state.GetSurface(), static_cast<const ITableSurface*>(frame->GetGameTable()));
 }
 
 TEST_F(MainFrameTest, ColumnZeroHoldsTheGameTableViewAndTheFrameHandsOutTheGamePanes)
@@ -224,8 +335,9 @@ TEST_F(MainFrameTest, ConfirmQuitAsksTheRightQuestion)
         EXPECT_EQ(frame->ConfirmQuit(), c.leaves) << c.requests;
         EXPECT_EQ(boxType, c.boxType) << c.requests;
         EXPECT_EQ(dialogs, c.boxType < 0 ? 1 : 0) << c.requests;
-        if (c.boxType >= 0)
+        if (c.boxType >= 0) {
             EXPECT_EQ(boxText, kTextConfirmQuit);
+        }
     }
 }
 
