@@ -14,6 +14,7 @@
 #include "framework/IGameFrameOps.h"
 #include "framework/IGamePlayerViewOps.h"
 #include "framework/IGameTableViewOps.h"
+#include "framework/NotifyData.h"
 #include "framework/NotifyRecords.h"
 #include "transport/GameRequestRecords.h"
 #include "transport/Log.h"
@@ -37,17 +38,6 @@ constexpr char kTextWatchedLeft[] = "%s 已经离开，旁观结束。";
 constexpr char kTextViewResult[] = "查看成绩";
 constexpr char kTextQuit[] = "退出";
 
-std::string Format(const char* format, ...) HZQ_PRINTF_FORMAT(1, 2);
-std::string Format(const char* format, ...)
-{
-    char text[1024];
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return n > 0 ? std::string(text) : std::string();
-}
-
 bool IsChair(int32_t chair)
 {
     return chair >= 0 && chair < kRecordChairs;
@@ -55,20 +45,13 @@ bool IsChair(int32_t chair)
 
 bool Refuse(int32_t code, size_t size, const char* why)
 {
-    LogWrite("notification %d of %lu bytes refused: %s", code, static_cast<unsigned long>(size), why);
-    return false;
+    return RefuseNotification("notification", code, size, why);
 }
 
-// The record when the data holds at least `needed` bytes of it; the bytes
-// beyond the data stay zero.
 template <typename Record>
 bool ReadRecord(const void* data, size_t size, size_t needed, Record& record, int32_t code)
 {
-    record = Record{};
-    if (!data || size < needed)
-        return Refuse(code, size, "too short");
-    std::memcpy(&record, data, size < sizeof record ? size : sizeof record);
-    return true;
+    return ReadNotifyRecord(data, size, needed, record, "notification", code);
 }
 
 // A text from offset to its zero, which must lie in the data and within
@@ -297,7 +280,7 @@ void CGameNotifyHandler::ShowUserBox(const void* data, size_t size, int32_t code
     UserNoticeRecord notice;
     if (!ReadRecord(data, size, sizeof notice, notice, code))
         return;
-    ShowNoticeBox(Format(format, Players().GetUserName(notice.userId).c_str()), kUserBoxSeconds);
+    ShowNoticeBox(FormatNotifyText(format, Players().GetUserName(notice.userId).c_str()), kUserBoxSeconds);
 }
 
 void CGameNotifyHandler::OnSilverTooLow(const void* data, size_t size)
@@ -320,7 +303,7 @@ void CGameNotifyHandler::OnPlayerRoundLimit(const void* data, size_t size)
     PlayerRoundLimitRecord limit;
     if (!ReadRecord(data, size, sizeof limit, limit, kNotifyPlayerRoundLimit))
         return;
-    ShowNoticeBox(Format(kTextPlayerRoundLimit, Players().GetUserName(limit.userId).c_str(), limit.count),
+    ShowNoticeBox(FormatNotifyText(kTextPlayerRoundLimit, Players().GetUserName(limit.userId).c_str(), limit.count),
                   kUserBoxSeconds);
 }
 
@@ -329,7 +312,7 @@ void CGameNotifyHandler::OnTableRoundLimit(const void* data, size_t size)
     TableRoundLimitRecord limit;
     if (!ReadRecord(data, size, sizeof limit, limit, kNotifyTableRoundLimit))
         return;
-    ShowNoticeBox(Format(kTextTableRoundLimit, limit.count), kUserBoxSeconds);
+    ShowNoticeBox(FormatNotifyText(kTextTableRoundLimit, limit.count), kUserBoxSeconds);
 }
 
 void CGameNotifyHandler::OnOutsideOpenHours(const void* data, size_t size)
@@ -356,7 +339,7 @@ void CGameNotifyHandler::OnOutsideOpenHours(const void* data, size_t size)
         text += kTextOpenHoursHead;
         for (int32_t i = 0; i < n; ++i) {
             const int32_t start = hours.starts[i], end = hours.ends[i];
-            text += Format(kTextOpenInterval, start / 100, start % 100, end / 100, end % 100);
+            text += FormatNotifyText(kTextOpenInterval, start / 100, start % 100, end / 100, end % 100);
         }
     }
     ShowNoticeBox(text, kLongBoxSeconds, n * kOpenIntervalHeight);
@@ -616,7 +599,7 @@ void CGameNotifyHandler::OnPlayerLeft(const void* data, size_t size)
     if (IGameTableViewOps* view = TableView())
         view->OnPlayerLeft(*record);
     if (Players().GetLookerFlag() != 0 && left.chair == Players().GetChairNo())
-        ShowNoticeBox(Format(kTextWatchedLeft, Players().GetChairDisplayName(left.chair).c_str()), kUserBoxSeconds);
+        ShowNoticeBox(FormatNotifyText(kTextWatchedLeft, Players().GetChairDisplayName(left.chair).c_str()), kUserBoxSeconds);
     *record = PlayerRecord{};
 }
 

@@ -10,6 +10,7 @@
 #include "controls/Cp936Text.h"
 #include "framework/ChatLineText.h"
 #include "framework/HallPlayerTable.h"
+#include "framework/NotifyData.h"
 #include "framework/NotifyRecords.h"
 #include "game/CGameState.h"
 #include "game/ICardAreaOps.h"
@@ -37,33 +38,15 @@ constexpr char kTextQuitReply[] = " <c=%d>%s%s%s的退出请求 \r\n";
 constexpr char kTextAgreed[] = "答应";
 constexpr char kTextRefused[] = "拒绝";
 
-std::string Format(const char* format, ...) HZQ_PRINTF_FORMAT(1, 2);
-std::string Format(const char* format, ...)
-{
-    char text[1024];
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return n > 0 ? std::string(text) : std::string();
-}
-
 bool Refuse(int32_t code, size_t size, const char* why)
 {
-    LogWrite("game notification %d of %lu bytes refused: %s", code, static_cast<unsigned long>(size), why);
-    return false;
+    return RefuseNotification("game notification", code, size, why);
 }
 
-// The record's first bytes when the data holds at least `needed` of them; the
-// rest stays zero.
 template <typename Record>
 bool ReadPrefix(const void* data, size_t size, size_t needed, Record& record, int32_t code)
 {
-    record = Record{};
-    if (!data || size < needed)
-        return Refuse(code, size, "too short");
-    std::memcpy(&record, data, size < sizeof record ? size : sizeof record);
-    return true;
+    return ReadNotifyRecord(data, size, needed, record, "game notification", code);
 }
 
 template <typename Record>
@@ -239,16 +222,16 @@ void CLevelUpNotifyHandler::OnTableOver(const void* data, size_t size)
     std::string text;
     const std::string leaver = Players().GetChairDisplayName(over.chair);
     if (over.forced != 0) {
-        text = Format(kTextForcedQuit, leaver.c_str(), std::to_string(Magnitude(over.silverLost)).c_str(),
+        text = FormatNotifyText(kTextForcedQuit, leaver.c_str(), std::to_string(Magnitude(over.silverLost)).c_str(),
                       std::to_string(Magnitude(over.pointsLost)).c_str());
         int gain = 0;
         for (int chair = 0; chair < kInfoChairs; ++chair) {
             if (chair == over.chair)
                 continue;
-            text += Format(kTextForcedQuitGain, Players().GetChairDisplayName(chair).c_str(), over.gains[gain++]);
+            text += FormatNotifyText(kTextForcedQuitGain, Players().GetChairDisplayName(chair).c_str(), over.gains[gain++]);
         }
     } else {
-        text = Format(kTextLeft, leaver.c_str());
+        text = FormatNotifyText(kTextLeft, leaver.c_str());
     }
     m_game.BringMainWindowToFront();
     ShowNoticeBox(text, kTableOverBoxSeconds);
