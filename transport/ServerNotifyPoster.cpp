@@ -22,7 +22,8 @@ PostedPairs& Posted()
     return posted;
 }
 
-void Remember(MessageContext* context, MessageRecord* record)
+// Only the Windows poster posts pairs; the native build has nothing to remember.
+[[maybe_unused]] void Remember(MessageContext* context, MessageRecord* record)
 {
     PostedPairs& posted = Posted();
     std::lock_guard<std::mutex> guard(posted.lock);
