@@ -96,6 +96,36 @@ uint32_t SubWord(const AesTables& t, uint32_t w)
            uint32_t(t.sbox[(w >> 8) & 0xFF]) << 8 | t.sbox[w & 0xFF];
 }
 
+// The cipher and the equivalent inverse cipher run the same rounds; they differ in their
+// tables, their round keys and the way the rows shift: column c takes row r from column
+// c + r * Shift (one to the left enciphering, three, i.e. one to the right, deciphering).
+// Every input word is read before out is written, so in and out may be the same block.
+template <int Shift>
+void CipherBlock(const uint32_t (&table)[4][256], const uint8_t (&last)[256], const uint32_t* rk, int rounds,
+                 const uint8_t* in, uint8_t* out)
+{
+    uint32_t s[4];
+    for (int c = 0; c < 4; ++c)
+        s[c] = LoadBe(in + 4 * c) ^ rk[c];
+    for (int round = 1; round < rounds; ++round) {
+        rk += 4;
+        uint32_t next[4];
+        for (int c = 0; c < 4; ++c)
+            next[c] = table[0][s[c] >> 24] ^ table[1][(s[(c + Shift) & 3] >> 16) & 0xFF] ^
+                      table[2][(s[(c + 2 * Shift) & 3] >> 8) & 0xFF] ^ table[3][s[(c + 3 * Shift) & 3] & 0xFF] ^
+                      rk[c];
+        for (int c = 0; c < 4; ++c)
+            s[c] = next[c];
+    }
+    rk += 4;
+    for (int c = 0; c < 4; ++c) {
+        const uint32_t word = uint32_t(last[s[c] >> 24]) << 24 | uint32_t(last[(s[(c + Shift) & 3] >> 16) & 0xFF]) << 16 |
+                              uint32_t(last[(s[(c + 2 * Shift) & 3] >> 8) & 0xFF]) << 8 |
+                              last[s[(c + 3 * Shift) & 3] & 0xFF];
+        StoreBe(out + 4 * c, word ^ rk[c]);
+    }
+}
+
 }  // namespace
 
 CAesCipher::~CAesCipher()
@@ -152,71 +182,13 @@ bool CAesCipher::SetKey(const uint8_t* key, int32_t keyBits)
 void CAesCipher::EncryptBlock(const uint8_t in[kBlockSize], uint8_t out[kBlockSize]) const
 {
     const AesTables& t = Tables();
-    const uint32_t* rk = m_encrypt;
-    uint32_t s0 = LoadBe(in) ^ rk[0];
-    uint32_t s1 = LoadBe(in + 4) ^ rk[1];
-    uint32_t s2 = LoadBe(in + 8) ^ rk[2];
-    uint32_t s3 = LoadBe(in + 12) ^ rk[3];
-    for (int round = 1; round < m_rounds; ++round) {
-        rk += 4;
-        const uint32_t t0 = t.te[0][s0 >> 24] ^ t.te[1][(s1 >> 16) & 0xFF] ^ t.te[2][(s2 >> 8) & 0xFF] ^
-                            t.te[3][s3 & 0xFF] ^ rk[0];
-        const uint32_t t1 = t.te[0][s1 >> 24] ^ t.te[1][(s2 >> 16) & 0xFF] ^ t.te[2][(s3 >> 8) & 0xFF] ^
-                            t.te[3][s0 & 0xFF] ^ rk[1];
-        const uint32_t t2 = t.te[0][s2 >> 24] ^ t.te[1][(s3 >> 16) & 0xFF] ^ t.te[2][(s0 >> 8) & 0xFF] ^
-                            t.te[3][s1 & 0xFF] ^ rk[2];
-        const uint32_t t3 = t.te[0][s3 >> 24] ^ t.te[1][(s0 >> 16) & 0xFF] ^ t.te[2][(s1 >> 8) & 0xFF] ^
-                            t.te[3][s2 & 0xFF] ^ rk[3];
-        s0 = t0;
-        s1 = t1;
-        s2 = t2;
-        s3 = t3;
-    }
-    rk += 4;
-    const uint8_t* s = t.sbox;
-    StoreBe(out, (uint32_t(s[s0 >> 24]) << 24 | uint32_t(s[(s1 >> 16) & 0xFF]) << 16 |
-                  uint32_t(s[(s2 >> 8) & 0xFF]) << 8 | s[s3 & 0xFF]) ^ rk[0]);
-    StoreBe(out + 4, (uint32_t(s[s1 >> 24]) << 24 | uint32_t(s[(s2 >> 16) & 0xFF]) << 16 |
-                      uint32_t(s[(s3 >> 8) & 0xFF]) << 8 | s[s0 & 0xFF]) ^ rk[1]);
-    StoreBe(out + 8, (uint32_t(s[s2 >> 24]) << 24 | uint32_t(s[(s3 >> 16) & 0xFF]) << 16 |
-                      uint32_t(s[(s0 >> 8) & 0xFF]) << 8 | s[s1 & 0xFF]) ^ rk[2]);
-    StoreBe(out + 12, (uint32_t(s[s3 >> 24]) << 24 | uint32_t(s[(s0 >> 16) & 0xFF]) << 16 |
-                       uint32_t(s[(s1 >> 8) & 0xFF]) << 8 | s[s2 & 0xFF]) ^ rk[3]);
+    CipherBlock<1>(t.te, t.sbox, m_encrypt, m_rounds, in, out);
 }
 
 void CAesCipher::DecryptBlock(const uint8_t in[kBlockSize], uint8_t out[kBlockSize]) const
 {
     const AesTables& t = Tables();
-    const uint32_t* rk = m_decrypt;
-    uint32_t s0 = LoadBe(in) ^ rk[0];
-    uint32_t s1 = LoadBe(in + 4) ^ rk[1];
-    uint32_t s2 = LoadBe(in + 8) ^ rk[2];
-    uint32_t s3 = LoadBe(in + 12) ^ rk[3];
-    for (int round = 1; round < m_rounds; ++round) {
-        rk += 4;
-        const uint32_t t0 = t.td[0][s0 >> 24] ^ t.td[1][(s3 >> 16) & 0xFF] ^ t.td[2][(s2 >> 8) & 0xFF] ^
-                            t.td[3][s1 & 0xFF] ^ rk[0];
-        const uint32_t t1 = t.td[0][s1 >> 24] ^ t.td[1][(s0 >> 16) & 0xFF] ^ t.td[2][(s3 >> 8) & 0xFF] ^
-                            t.td[3][s2 & 0xFF] ^ rk[1];
-        const uint32_t t2 = t.td[0][s2 >> 24] ^ t.td[1][(s1 >> 16) & 0xFF] ^ t.td[2][(s0 >> 8) & 0xFF] ^
-                            t.td[3][s3 & 0xFF] ^ rk[2];
-        const uint32_t t3 = t.td[0][s3 >> 24] ^ t.td[1][(s2 >> 16) & 0xFF] ^ t.td[2][(s1 >> 8) & 0xFF] ^
-                            t.td[3][s0 & 0xFF] ^ rk[3];
-        s0 = t0;
-        s1 = t1;
-        s2 = t2;
-        s3 = t3;
-    }
-    rk += 4;
-    const uint8_t* v = t.inverse;
-    StoreBe(out, (uint32_t(v[s0 >> 24]) << 24 | uint32_t(v[(s3 >> 16) & 0xFF]) << 16 |
-                  uint32_t(v[(s2 >> 8) & 0xFF]) << 8 | v[s1 & 0xFF]) ^ rk[0]);
-    StoreBe(out + 4, (uint32_t(v[s1 >> 24]) << 24 | uint32_t(v[(s0 >> 16) & 0xFF]) << 16 |
-                      uint32_t(v[(s3 >> 8) & 0xFF]) << 8 | v[s2 & 0xFF]) ^ rk[1]);
-    StoreBe(out + 8, (uint32_t(v[s2 >> 24]) << 24 | uint32_t(v[(s1 >> 16) & 0xFF]) << 16 |
-                      uint32_t(v[(s0 >> 8) & 0xFF]) << 8 | v[s3 & 0xFF]) ^ rk[2]);
-    StoreBe(out + 12, (uint32_t(v[s3 >> 24]) << 24 | uint32_t(v[(s2 >> 16) & 0xFF]) << 16 |
-                       uint32_t(v[(s1 >> 8) & 0xFF]) << 8 | v[s0 & 0xFF]) ^ rk[3]);
+    CipherBlock<3>(t.td, t.inverse, m_decrypt, m_rounds, in, out);
 }
 
 bool CAesCipher::EncryptEcb(const uint8_t* in, size_t n, uint8_t* out) const
