@@ -1,5 +1,6 @@
 #include "framework/ChatLineFormatter.h"
 
+#include <array>
 #include <cstdint>
 
 #include "framework/ChatLineContext.h"
@@ -24,6 +25,10 @@ constexpr size_t kResultTable = 4, kResultChair = 8, kResultScore = 12, kResultS
 constexpr size_t kAmuletUsers = 4, kAmuletPoints = 36, kAmuletSize = 68;
 constexpr size_t kMembershipOn = 8;
 constexpr size_t kLotteryText = 40, kLottery2Text = 24, kLotterySize = 24;
+// Where each lottery record keeps the five counts its line ends with, in the line's order.
+using LotteryCountsAt = std::array<size_t, 5>;
+constexpr LotteryCountsAt kLotteryCountsAt = {4, 8, 12, 16, 20}, kLottery2CountsAt = {12, 16, 8, 4, 20},
+                          kWinCountsAt = {12, 20, 24, 28, 16};
 constexpr size_t kWinState = 4, kWinCount = 8, kWinPrize = 32, kWinPrizeBytes = 16, kWinCode = 48, kWinSize = 32;
 constexpr size_t kBroadcastKind = 16, kBroadcastSender = 20, kBroadcastSenderBytes = 32, kBroadcastMessage = 52;
 constexpr size_t kSystemText = 16;
@@ -48,6 +53,27 @@ ChatLines One(std::string line)
     if (line.empty())
         return {};
     return {std::move(line)};
+}
+
+// A lottery line: a head of its own with two arguments, then the record's counts.
+ChatLines LotteryLine(const char* head, ChatArg first, ChatArg second, const ChatLineRecord& record,
+                      const LotteryCountsAt& at)
+{
+    return One(ComposeChatLine(std::string(head) + kLotteryCounts,
+                               {first, second, record.IntOr0(at[0]), record.IntOr0(at[1]), record.IntOr0(at[2]),
+                                record.IntOr0(at[3]), record.IntOr0(at[4])}));
+}
+
+// Both lottery notices: the system's text where the record has one, else its counts.
+ChatLines LotteryNoticeLine(const void* data, size_t size, size_t textAt, const LotteryCountsAt& at, int32_t myId)
+{
+    const ChatLineRecord record(data, size);
+    if (!LongEnough(record, kLotterySize, "lottery"))
+        return {};
+    const std::string text = ChatSystemText(record.TextToEnd(textAt));
+    if (!text.empty())
+        return One(ComposeChatLine("%s", {text}));
+    return LotteryLine("myID=%d, ntfID=%d, \r\n", myId, record.IntOr0(0), record, at);
 }
 
 }  // namespace
@@ -313,28 +339,12 @@ ChatLines ChatLineFormatter::MembershipChanged(const void* data, size_t size) co
 
 ChatLines ChatLineFormatter::LotteryNotice(const void* data, size_t size) const
 {
-    const ChatLineRecord record(data, size);
-    if (!LongEnough(record, kLotterySize, "lottery"))
-        return {};
-    const std::string text = ChatSystemText(record.TextToEnd(kLotteryText));
-    if (!text.empty())
-        return One(ComposeChatLine("%s", {text}));
-    return One(ComposeChatLine(std::string("myID=%d, ntfID=%d, \r\n") + kLotteryCounts,
-                               {m_context.GetUserId(), record.IntOr0(0), record.IntOr0(4), record.IntOr0(8),
-                                record.IntOr0(12), record.IntOr0(16), record.IntOr0(20)}));
+    return LotteryNoticeLine(data, size, kLotteryText, kLotteryCountsAt, m_context.GetUserId());
 }
 
 ChatLines ChatLineFormatter::LotteryNotice2(const void* data, size_t size) const
 {
-    const ChatLineRecord record(data, size);
-    if (!LongEnough(record, kLotterySize, "lottery"))
-        return {};
-    const std::string text = ChatSystemText(record.TextToEnd(kLottery2Text));
-    if (!text.empty())
-        return One(ComposeChatLine("%s", {text}));
-    return One(ComposeChatLine(std::string("myID=%d, ntfID=%d, \r\n") + kLotteryCounts,
-                               {m_context.GetUserId(), record.IntOr0(0), record.IntOr0(12), record.IntOr0(16),
-                                record.IntOr0(8), record.IntOr0(4), record.IntOr0(20)}));
+    return LotteryNoticeLine(data, size, kLottery2Text, kLottery2CountsAt, m_context.GetUserId());
 }
 
 ChatLines ChatLineFormatter::LotteryWin(const void* data, size_t size) const
@@ -349,12 +359,8 @@ ChatLines ChatLineFormatter::LotteryWin(const void* data, size_t size) const
         return One(ComposeChatLine("<c=255>【系统】<>%s\r\n", {prize}));
     const std::string code = ChatSystemText(record.TextToEnd(kWinCode));
     if (!code.empty())
-        return One(ComposeChatLine(std::string("抽中%s, 代号%s\r\n") + kLotteryCounts,
-                                   {prize, code, record.IntOr0(12), record.IntOr0(20), record.IntOr0(24),
-                                    record.IntOr0(28), record.IntOr0(16)}));
-    return One(ComposeChatLine(std::string("抽中%s%d\r\n") + kLotteryCounts,
-                               {prize, count, record.IntOr0(12), record.IntOr0(20), record.IntOr0(24),
-                                record.IntOr0(28), record.IntOr0(16)}));
+        return LotteryLine("抽中%s, 代号%s\r\n", prize, code, record, kWinCountsAt);
+    return LotteryLine("抽中%s%d\r\n", prize, count, record, kWinCountsAt);
 }
 
 ChatLines ChatLineFormatter::LotteryBroadcast(const void* data, size_t size) const
