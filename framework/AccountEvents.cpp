@@ -95,6 +95,24 @@ std::string AdvertUrl(std::string_view setting, std::string_view webRoot, int32_
     return root + tail;
 }
 
+// Both silver limit prompts: without a safe box a plain notice, with one a modal offer
+// to move the limit's amount; gap is how far the carried silver is past the limit.
+SilverPrompt SilverLimitPrompt(const SilverLimitRecord& record, bool safeBox, const char* plainText,
+                               const char* offerFormat, int64_t gap)
+{
+    SilverPrompt prompt;
+    if (!safeBox) {
+        prompt.text = plainText;
+        prompt.type = kPromptBelowNoSafeBoxType;
+        return prompt;
+    }
+    prompt.modal = true;
+    prompt.type = kPromptWithSafeBoxType;
+    prompt.transferAmount = record.limit;
+    prompt.text = Format(offerFormat, record.limit, record.carried, Clamp32(gap));
+    return prompt;
+}
+
 }  // namespace
 
 bool CanUseSafeBox(int32_t lookerOn, int32_t roomOptions, int32_t roomType)
@@ -165,34 +183,16 @@ bool ApplyMembershipNotice(HallPlayerTable& players, const void* data, size_t si
 
 SilverPrompt SilverBelowMinimumPrompt(const SilverLimitRecord& record, bool safeBox)
 {
-    SilverPrompt prompt;
-    if (!safeBox) {
-        prompt.text = "客官您的银子不够啦，取点银子再来吧！";
-        prompt.type = kPromptBelowNoSafeBoxType;
-        return prompt;
-    }
-    prompt.modal = true;
-    prompt.type = kPromptWithSafeBoxType;
-    prompt.transferAmount = record.limit;
-    prompt.text = Format("本房间最少需携带银子%d两\r\n您只携带了%d两\r\n仍少了%d两,是否从保险箱划银？", record.limit,
-                         record.carried, Clamp32(int64_t(record.limit) - record.carried));
-    return prompt;
+    return SilverLimitPrompt(record, safeBox, "客官您的银子不够啦，取点银子再来吧！",
+                             "本房间最少需携带银子%d两\r\n您只携带了%d两\r\n仍少了%d两,是否从保险箱划银？",
+                             int64_t(record.limit) - record.carried);
 }
 
 SilverPrompt SilverAboveMaximumPrompt(const SilverLimitRecord& record, bool safeBox)
 {
-    SilverPrompt prompt;
-    if (!safeBox) {
-        prompt.text = "客官，您的银子也太多了，快去存起来吧！";
-        prompt.type = kPromptBelowNoSafeBoxType;
-        return prompt;
-    }
-    prompt.modal = true;
-    prompt.type = kPromptWithSafeBoxType;
-    prompt.transferAmount = record.limit;
-    prompt.text = Format("本房间最多可携带银子%d两\r\n您携带了%d两\r\n仍超了%d两,是否将银子存入保险箱？", record.limit,
-                         record.carried, Clamp32(int64_t(record.carried) - record.limit));
-    return prompt;
+    return SilverLimitPrompt(record, safeBox, "客官，您的银子也太多了，快去存起来吧！",
+                             "本房间最多可携带银子%d两\r\n您携带了%d两\r\n仍超了%d两,是否将银子存入保险箱？",
+                             int64_t(record.carried) - record.limit);
 }
 
 std::string AllowanceFailureLine(std::string_view replyText, std::string_view fallback)
