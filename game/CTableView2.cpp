@@ -181,6 +181,8 @@ void CTableView2::OnDraw(CDC* dc)
     }
     if (!m_totalOnTableShown)
         DrawTotal(&m_backDC, client);
+    else if (m_totalOnTable)
+        m_totalOnTable(true);   // the table view's total is painted again instead
     dc->BitBlt(0, 0, w, h, &m_backDC, 0, 0, SRCCOPY);
     CSkinLibrary::Instance().SetBackgroundDC(m_hWnd, m_backDC.GetSafeHdc());
 }
@@ -358,9 +360,16 @@ void CTableView2::OnRefresh(const std::string& address)
 
 void CTableView2::Navigate(const std::string& address)
 {
-    m_lastAddress = address;
-    if (m_web && !address.empty())
-        m_web->NavigatePost(address.c_str());
+    if (address.empty())
+        return;
+    // The server's addresses take the way of every address from outside: the
+    // pane's opener checks each one before the pane goes there.
+    CUrlOpener& opener = m_web ? m_web->GetUrlOpener() : GetApplicationUrlOpener();
+    opener.OpenInPane(address, false, [this](const std::string& checked) {
+        m_lastAddress = checked;
+        if (m_web)
+            m_web->NavigatePost(checked.c_str());
+    });
 }
 
 void CTableView2::OnTableText(const std::string& address)

@@ -51,7 +51,9 @@ public:
     void SetTableView(CGameTableView* table) { m_table = table; }
     void SetCardImages(const ICardAreaImages* images) { m_images = images; }
     void SetGameState(const CGameState* state) { m_state = state; }
-    // Told when the pane gets too small to show the total (true) and when it is large enough again.
+    // Told when the pane gets too small to show the total (true), again at each
+    // paint while it is (the table view's total is painted instead), and when it
+    // is large enough again (false).
     using TotalOnTableHook = std::function<void(bool tableShows)>;
     void SetTotalOnTableHook(TotalOnTableHook hook) { m_totalOnTable = std::move(hook); }
 
@@ -87,7 +89,7 @@ public:
     CGameHtmlPane* WebPane() { return m_web.get(); }
     int GetRowHeight() const { return m_rowHeight; }
     bool IsTotalOnTable() const { return m_totalOnTableShown; }
-    // The last address the web pane was sent to.
+    // The last address the opener let the web pane go to.
     const std::string& LastAddress() const { return m_lastAddress; }
 
     void OnInitialUpdate() override;

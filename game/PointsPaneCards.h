@@ -14,8 +14,8 @@ public:
     static constexpr int kRowStep = 32;
     static constexpr int kSideMargin = 73;   // the pane's width less the cards' spread
     static constexpr int kTopGap = 2;
-    static constexpr int kMinWidth = 50;     // below either the table view shows the total
-    static constexpr int kMinHeight = 40;
+    static constexpr int kMinWidth = 50;     // narrower: the table view shows the total
+    static constexpr int kMinHeight = 40;    // this high or lower: the table view shows it
 
     // The first free place takes the card; false for a code outside 0..107 or
     // when every place is taken (the card is not shown).
@@ -34,7 +34,8 @@ public:
     const CardSlot& Slot(int index) const { return m_slots[index]; }
 
     // Too small for the pane to show the total itself.
-    static bool IsTooSmall(int width, int height) { return width < kMinWidth || height < kMinHeight; }
+    // A pane 40 high leaves no room below the strip for the total's line.
+    static bool IsTooSmall(int width, int height) { return width < kMinWidth || height <= kMinHeight; }
 
 private:
     CardSlot m_slots[kSlots];

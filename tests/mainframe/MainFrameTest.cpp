@@ -408,4 +408,63 @@ TEST_F(MainFrameTest, PostedAddressesAreTakenOnce)
     EXPECT_EQ(points->LastAddress(), "http://example.invalid/table.html");
 }
 
+// The server's addresses take the URL opener's way: what it refuses the web pane never opens.
+TEST_F(MainFrameTest, ThePointsPaneOpensOnlyWhatTheUrlOpenerLets)
+{
+    CTableView2* points = frame->GetPointsPane();
+    ASSERT_NE(points, nullptr);
+    points->OnTableText("https://example.invalid/page.html");
+    Pump();
+    ASSERT_EQ(points->LastAddress(), "https://example.invalid/page.html");
+    for (const char* refused : {"javascript:alert(1)", "file:///c:/windows/win.ini", "ftp://example.invalid/",
+                                "http://user@example.invalid/", "qvxnew:http://example.invalid/"}) {
+        SCOPED_TRACE(refused);
+        points->OnTableText(refused);
+        Pump();
+        EXPECT_EQ(points->LastAddress(), "https://example.invalid/page.html");
+    }
+    // The entered message's address too.
+    points->PostAddress(CTableView2::kEnterGameMessage, "javascript:alert(2)");
+    Pump();
+    EXPECT_EQ(points->LastAddress(), "https://example.invalid/page.html");
+}
+
+// A points pane of its own beside the frame's, so that its size and its hook are the test's.
+TEST_F(MainFrameTest, APointsPaneTooSmallForTheTotalLeavesItToTheTableView)
+{
+    auto* pane = new CTableView2;
+    const RECT rect{0, 0, 256, 163};
+    ASSERT_TRUE(pane->Create(nullptr, nullptr, WS_CHILD, rect, frame, 0xE900));
+    pane->OnInitialUpdate();
+    std::vector<bool> told;
+    pane->SetTotalOnTableHook([&](bool tableShows) { told.push_back(tableShows); });
+    const int32_t captured[] = {3, 8};
+    pane->SetCapturedCards(2, captured, 2);
+    struct Case {
+        int width, height;
+        bool onTable;
+    };
+    // Narrower than 50 or 40 high and lower: the table view shows the total.
+    const Case cases[] = {{256, 163, false}, {256, 40, true}, {256, 41, false}, {49, 163, true},
+                          {50, 163, false},  {30, 20, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        told.clear();
+        pane->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.width, c.height));
+        EXPECT_EQ(pane->IsTotalOnTable(), c.onTable);
+        // Each paint while the pane is too small has the table view paint its total again.
+        told.clear();
+        pane->Repaint();
+        Pump();
+        CDC dc;
+        dc.Attach(::GetDC(pane->m_hWnd));
+        pane->OnDraw(&dc);
+        ::ReleaseDC(pane->m_hWnd, dc.Detach());
+        EXPECT_EQ(!told.empty(), c.onTable);
+        for (bool shows : told)
+            EXPECT_TRUE(shows);
+    }
+    pane->DestroyWindow();
+}
+
 }  // namespace

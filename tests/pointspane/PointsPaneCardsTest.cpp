@@ -120,8 +120,10 @@ TEST(PointsPaneCards, LayoutSpreadsTwoRowsOfTwelve)
 TEST(PointsPaneCards, SmallPanesLeaveTheTotalToTheTable)
 {
     EXPECT_TRUE(PointsPaneCards::IsTooSmall(256, 40 - 1));
+    // A pane 40 pixels high shows no total: the table view shows it.
+    EXPECT_TRUE(PointsPaneCards::IsTooSmall(256, 40));
     EXPECT_TRUE(PointsPaneCards::IsTooSmall(49, 200));
-    EXPECT_FALSE(PointsPaneCards::IsTooSmall(50, 40));
+    EXPECT_FALSE(PointsPaneCards::IsTooSmall(50, 41));
     EXPECT_FALSE(PointsPaneCards::IsTooSmall(256, 163));
 }
 
