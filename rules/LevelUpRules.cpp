@@ -393,10 +393,7 @@ int CLevelUpRules::AdvanceLevels(RoundResultRecord* result, int word, int* outDe
     int aces = 0;
     if (result) {
         int oldLevels[kMaxChairs];
-        std::copy(std::begin(m_chairLevels), std::end(m_chairLevels), oldLevels);
-        const int levels = LevelsFromPoints(result, word, &up);
-        for (int chair = 0; chair < m_chairCount; ++chair)
-            if ((IsSameTeam(chair, m_banker) != 0) != (up != 0)) RaiseLevel(chair, levels, &aces);
+        const int levels = RaiseWinningSide(result, word, &up, &aces, oldLevels);
         int64_t change = levels;
 
         // A defender's single or pair of level cards at jack, queen or king

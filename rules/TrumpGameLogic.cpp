@@ -956,6 +956,16 @@ int CTrumpGameLogic::RaiseLevel(int chair, int steps, int* aceArrivals)
     return level;
 }
 
+int CTrumpGameLogic::RaiseWinningSide(RoundResultRecord* result, int word, int* up, int* aces,
+                                      int (&oldLevels)[kMaxChairs])
+{
+    std::copy(std::begin(m_chairLevels), std::end(m_chairLevels), oldLevels);
+    const int levels = LevelsFromPoints(result, word, up);
+    for (int chair = 0; chair < m_chairCount; ++chair)
+        if ((IsSameTeam(chair, m_banker) != 0) != (*up != 0)) RaiseLevel(chair, levels, aces);
+    return levels;
+}
+
 int CTrumpGameLogic::AdvanceLevels(RoundResultRecord* result, int word, int* outDefendersWentUp,
                                    int* outAceArrivals)
 {
@@ -963,10 +973,7 @@ int CTrumpGameLogic::AdvanceLevels(RoundResultRecord* result, int word, int* out
     int aces = 0;
     if (result) {
         int oldLevels[kMaxChairs];
-        std::copy(std::begin(m_chairLevels), std::end(m_chairLevels), oldLevels);
-        const int levels = LevelsFromPoints(result, word, &up);
-        for (int chair = 0; chair < m_chairCount; ++chair)
-            if ((IsSameTeam(chair, m_banker) != 0) != (up != 0)) RaiseLevel(chair, levels, &aces);
+        const int levels = RaiseWinningSide(result, word, &up, &aces, oldLevels);
         for (int chair = 0; chair < m_chairCount; ++chair)
             m_chairLevels[chair] = SettleLevel(oldLevels[chair], m_chairLevels[chair]);
         result->level.levelChange = levels;

@@ -234,6 +234,10 @@ protected:
     // A bury request comes from the banker while burying; refusals are logged.
     bool IsBuryFromBanker(const BuryRequest& request);
     int RankOfIndex(int index) const;
+    // What every form of AdvanceLevels does first: the chairs' levels kept in
+    // oldLevels, then the side that won the hand raised by LevelsFromPoints.
+    // Returns the steps.
+    int RaiseWinningSide(RoundResultRecord* result, int word, int* up, int* aces, int (&oldLevels)[kMaxChairs]);
     // An index that some card code has: 1..13 of a suit row, or a joker.
     bool IsCardIndex(int index) const;
     // No negative entry and none at an index that is no card.
