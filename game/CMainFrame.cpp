@@ -17,6 +17,7 @@
 #include "game/CQuitRequestDlg.h"
 #include "game/CTableView.h"
 #include "game/CTableView2.h"
+#include "game/PlayerDetails.h"
 #include "game/QuitRequestRule.h"
 #include "res/MainFrameRes.h"
 #include "transport/Log.h"
@@ -413,10 +414,9 @@ void CMainFrame::OnGameSettings()
 void CMainFrame::ShowPlayerInfo(PlayerRecord& record)
 {
     CGameApp* app = App();
-    if (record.lookerOn && app) {
-        const std::string watched = app->Players().GetChairName(record.chair);
-        std::snprintf(record.secondName, sizeof(record.secondName), "%s", watched.c_str());
-    }
+    // The watched player's name has a field of its own; a player's stays empty
+    // whatever the hall left in it.
+    SetWatchedName(record, record.lookerOn && app ? app->Players().GetChairName(record.chair) : std::string());
     if (!m_playerInfo) {
         auto popup = std::make_unique<CPlayerInfoDlg>();
         if (!popup->CreatePopup(this, app ? app->GetHallWindow() : nullptr)) {

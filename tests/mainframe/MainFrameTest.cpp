@@ -5,9 +5,11 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "framework/CGameApp.h"
 #include "framework/WindowCapture.h"
 #include "game/CChatView.h"
 #include "game/CGameState.h"
@@ -18,6 +20,8 @@
 #include "game/CTableView2.h"
 #include "game/ICardAreaOps.h"
 #include "game/ISeatBoardOps.h"
+#include "game/PlayerDetails.h"
+#include "res/GameDialogsRes.h"
 #include "tests/controls/PngWriter.h"
 
 namespace {
@@ -465,6 +469,53 @@ TEST_F(MainFrameTest, APointsPaneTooSmallForTheTotalLeavesItToTheTableView)
             EXPECT_TRUE(shows);
     }
     pane->DestroyWindow();
+}
+
+// The watched player's name goes to its own field of the details: shown for a
+// looker-on, empty for a player whatever the hall's record held there.
+TEST_F(MainFrameTest, PlayerDetailsShowTheWatchedPlayerOfALookerOnOnly)
+{
+    CGameApp app("wjkb", 21230, 12, 0);
+    PlayerRecord* seated = app.Players().ChairRecord(1);
+    ASSERT_NE(seated, nullptr);
+    seated->userId = 31;
+    seated->chair = 1;
+    std::snprintf(seated->name, sizeof(seated->name), "%s", "北家");
+    struct Case {
+        int32_t lookerOn;
+        const char* watching;
+    };
+    const Case cases[] = {{1, "北家"}, {0, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lookerOn);
+        PlayerRecord record{};
+        record.userId = 40;
+        record.chair = 1;
+        record.lookerOn = c.lookerOn;
+        std::snprintf(record.name, sizeof(record.name), "%s", "看客");
+        std::snprintf(record.secondName, sizeof(record.secondName), "%s", "小名");
+        std::memset(reinterpret_cast<char*>(&record) + kWatchedNameOffset, 'Z', kWatchedNameSize);
+        frame->ShowPlayerInfo(record);
+        HWND popup = nullptr;
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND w, LPARAM found) {
+                char title[32] = "";
+                ::GetWindowTextA(w, title, sizeof(title));
+                if (std::string(title) != "详细信息")
+                    return TRUE;
+                *reinterpret_cast<HWND*>(found) = w;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&popup));
+        ASSERT_NE(popup, nullptr);
+        char text[64] = "";
+        ::GetDlgItemTextA(popup, IDC_INFO_WATCHING, text, sizeof(text));
+        EXPECT_STREQ(text, c.watching);
+        ::GetDlgItemTextA(popup, IDC_INFO_SECOND_NAME, text, sizeof(text));
+        EXPECT_STREQ(text, "小名");
+        ::ShowWindow(popup, SW_HIDE);
+    }
 }
 
 }  // namespace
