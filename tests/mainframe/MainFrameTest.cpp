@@ -518,4 +518,76 @@ TEST_F(MainFrameTest, PlayerDetailsShowTheWatchedPlayerOfALookerOnOnly)
     }
 }
 
+// Entering a running game in hand 4: the captured cards from the table state,
+// held to the pane's 24 places, and a column for each finished hand, the latest
+// leftmost, with each chair's changes in its own row.
+TEST_F(MainFrameTest, APointsPaneEnteringHandFourShowsThreeHandsLatestFirst)
+{
+    CGameApp app("wjkb", 21230, 12, 0);
+    const char* names[] = {"东家", "南家", "西家", "北家"};
+    for (int chair = 0; chair < 4; ++chair) {
+        PlayerRecord* seated = app.Players().ChairRecord(chair);
+        ASSERT_NE(seated, nullptr);
+        seated->userId = 50 + chair;
+        seated->chair = chair;
+        std::snprintf(seated->name, sizeof(seated->name), "%s", names[chair]);
+    }
+    CGameState state;
+    TableInfoRecord& info = state.Record();
+    info.roundNumber = 4;
+    info.status = PhaseFlag::kGameRunning;
+    // The record's list has room for 36 codes: a count past the pane's places.
+    for (int i = 0; i < kInfoCapturedEntries; ++i)
+        info.capturedPoints[i] = 11;   // kings
+    info.capturedCount = kInfoCapturedEntries;
+    for (int chair = 0; chair < 4; ++chair)
+        for (int hand = 1; hand <= 3; ++hand) {
+            info.history[chair][hand] = 10 * chair + hand;
+            info.history[chair][0] += 10 * chair + hand;
+        }
+
+    auto* pane = new CTableView2;
+    const RECT rect{0, 0, 256, 163};
+    ASSERT_TRUE(pane->Create(nullptr, nullptr, WS_CHILD, rect, frame, 0xE901));
+    pane->OnInitialUpdate();
+    pane->SetGameState(&state);
+    ASSERT_TRUE(pane->PostAddress(CTableView2::kEnterGameMessage, ""));
+    Pump();
+
+    EXPECT_EQ(pane->Cards().PresentCount(), 24);
+    EXPECT_EQ(pane->GetCapturedTotal(), 240);
+    CColumnListCtrl& list = pane->RecordList();
+    ASSERT_EQ(list.GetItemCount(), 4);
+    std::vector<std::string> titles;
+    for (int c = 0;; ++c) {
+        LVCOLUMNA column{};
+        char title[32] = {};
+        column.mask = LVCF_TEXT;
+        column.pszText = title;
+        column.cchTextMax = sizeof(title);
+        if (!list.GetColumn(c, &column))
+            break;
+        titles.push_back(title);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"用户名", "总积分", "第3局", "第2局", "第1局"}));
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(list.GetItemText(row, 0), names[row]);
+        EXPECT_EQ(list.GetItemText(row, 1), std::to_string(30 * row + 6));
+        EXPECT_EQ(list.GetItemText(row, 2), std::to_string(10 * row + 3));
+        EXPECT_EQ(list.GetItemText(row, 4), std::to_string(10 * row + 1));
+    }
+    // The fourth hand's result then stands leftmost; one for hand 100 changes nothing.
+    RoundResultRecord result{};
+    for (int chair = 0; chair < 4; ++chair)
+        result.table.scoreChange[chair] = chair % 2 ? -4 : 4;
+    pane->AddRoundResult(result);
+    info.roundNumber = 100;
+    pane->AddRoundResult(result);
+    EXPECT_EQ(list.GetItemText(0, 1), "10");
+    EXPECT_EQ(list.GetItemText(1, 2), "-4");
+    EXPECT_EQ(list.GetItemText(1, 3), "13");
+    pane->DestroyWindow();
+}
+
 }  // namespace
