@@ -307,15 +307,20 @@ ChatLines ChatLineFormatter::MemberAmulet(const void* data, size_t size) const
     return lines;
 }
 
-ChatLines ChatLineFormatter::ClothingChanged(const void* data, size_t size) const
+std::string ChatLineFormatter::ChangedUserName(const ChatLineRecord& record, size_t bytes, const char* what) const
 {
-    const ChatLineRecord record(data, size);
-    if (!LongEnough(record, 4, "clothing"))
+    if (!LongEnough(record, bytes, what))
         return {};
     const int32_t userId = record.IntOr0(0);
     if (!PassesChangeFilter(userId))
         return {};
-    const std::string name = NameOf(userId, kSelfSpeaker);
+    return NameOf(userId, kSelfSpeaker);
+}
+
+ChatLines ChatLineFormatter::ClothingChanged(const void* data, size_t size) const
+{
+    const ChatLineRecord record(data, size);
+    const std::string name = ChangedUserName(record, 4, "clothing");
     if (name.empty())
         return {};
     return One(ComposeChatLine(" <c=255>%s穿上了一件新服装! \r\n", {name}));
@@ -324,12 +329,7 @@ ChatLines ChatLineFormatter::ClothingChanged(const void* data, size_t size) cons
 ChatLines ChatLineFormatter::MembershipChanged(const void* data, size_t size) const
 {
     const ChatLineRecord record(data, size);
-    if (!LongEnough(record, kMembershipOn + 4, "membership"))
-        return {};
-    const int32_t userId = record.IntOr0(0);
-    if (!PassesChangeFilter(userId))
-        return {};
-    const std::string name = NameOf(userId, kSelfSpeaker);
+    const std::string name = ChangedUserName(record, kMembershipOn + 4, "membership");
     if (name.empty())
         return {};
     if (record.IntOr0(kMembershipOn) != 0)

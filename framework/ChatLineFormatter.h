@@ -13,6 +13,7 @@
 
 #include "framework/HallRecords.h"
 
+class ChatLineRecord;
 class IChatLineContext;
 
 using ChatLines = std::vector<std::string>;
@@ -74,6 +75,9 @@ private:
     std::string NameOf(int32_t userId, const char* self = nullptr) const;
     bool IsRandomSeatingPlayer() const;
     bool PassesChangeFilter(int32_t userId) const;
+    // The name of the user a change record (its first word) is about, empty when
+    // the record is shorter than bytes (logged) or the change is filtered out.
+    std::string ChangedUserName(const ChatLineRecord& record, size_t bytes, const char* what) const;
 
     const IChatLineContext& m_context;
 };
