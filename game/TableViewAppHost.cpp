@@ -21,7 +21,7 @@ void CTableViewAppHost::ShowMessageBox(const std::string& text)
 
 void CTableViewAppHost::ShowChatLine(const char* line)
 {
-    if (m_chat && line) m_chat(line);
+    if (line) m_app.ShowChatLine(line);
 }
 
 int CTableViewAppHost::GetOwnChair() const { return m_app.GetChairNo(); }

@@ -3,7 +3,6 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 
 #include "game/TableViewHosts.h"
@@ -14,8 +13,7 @@ class CTableViewAppHost : public ITableViewApp {
 public:
     explicit CTableViewAppHost(CGameApp& app) : m_app(app) {}
 
-    // Chat lines go to the chat pane; "SupportSlide" comes from the game options.
-    void SetChatSink(std::function<void(const char*)> sink) { m_chat = std::move(sink); }
+    // "SupportSlide" comes from the game options.
     void SetSlideSelection(bool on) { m_slide = on; }
 
     bool IsLookerOn() const override;
@@ -24,6 +22,8 @@ public:
     void StopSound() override;
     void Pause(int milliseconds) override;
     void ShowMessageBox(const std::string& text) override;
+    // The application's chat line: the main frame's chat pane gets it through
+    // the one chat-append message (WM_CHAT_APPEND_LINE); nothing without a pane.
     void ShowChatLine(const char* line) override;
     int GetOwnChair() const override;
     int GetUserId() const override;
@@ -41,6 +41,5 @@ public:
 
 private:
     CGameApp& m_app;
-    std::function<void(const char*)> m_chat;
     bool m_slide = true;
 };

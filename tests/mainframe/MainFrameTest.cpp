@@ -21,8 +21,10 @@
 #include "game/ICardAreaOps.h"
 #include "game/ISeatBoardOps.h"
 #include "game/PlayerDetails.h"
+#include "game/TableViewAppHost.h"
 #include "res/GameDialogsRes.h"
 #include "tests/controls/PngWriter.h"
+#include "tests/winsupport/RichEditText.h"
 
 namespace {
 
@@ -288,6 +290,21 @@ TEST_F(MainFrameTest, ColumnZeroHoldsTheGameTableViewAndTheFrameHandsOutTheGameP
     ops.GetCardArea()->SetReferenceCard(before == 7 ? 8 : 7);
     EXPECT_EQ(table->CardArea().GetReferenceCard(), before == 7 ? 8 : 7);
     ops.GetCardArea()->SetReferenceCard(before);
+}
+
+TEST_F(MainFrameTest, TheTableViewsChatLinesReachTheChatLog)
+{
+    CGameChatView* chat = frame->GetChatView();
+    ASSERT_NE(chat, nullptr);
+    // The table view's application over a framework application whose main window is the frame.
+    CGameApp app("wjkb", 21230, 12, 0);
+    app.m_pMainWnd = frame;
+    CTableViewAppHost host(app);
+    host.ShowChatLine(" <c=2906200>请求h2view给我看牌\r\n");
+    host.ShowChatLine(nullptr);
+    Pump();
+    app.m_pMainWnd = nullptr;
+    EXPECT_NE(RichEditText936(chat->GetLog()).find("请求h2view给我看牌"), std::string::npos);
 }
 
 TEST_F(MainFrameTest, TheEnteredMessageReachesEveryPane)
