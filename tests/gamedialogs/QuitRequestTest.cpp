@@ -71,6 +71,14 @@ TEST_F(DialogTest, QuitDialogButtonByRequestsMadeAndTheForceQuitBlock)
                 EXPECT_EQ(ChildRectIn(h, IDOK), CRect(127, 115, 207, 140));
             }
             EXPECT_EQ(::SendDlgItemMessageA(h, IDC_QUIT_REASON, EM_GETLIMITTEXT, 0, 0), 60);
+            // The buttons placed in pixels stay on the dialog's face.
+            CRect face;
+            ::GetClientRect(h, &face);
+            for (int id : {IDC_QUIT_ASK, IDOK, IDCANCEL}) {
+                const CRect button = ChildRectIn(h, id);
+                EXPECT_LE(button.right, face.right) << id;
+                EXPECT_LE(button.bottom, face.bottom) << id;
+            }
             // While forced quitting is blocked, OK does nothing.
             d.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
             d.Next(1);
