@@ -235,8 +235,65 @@ bool CMainFrame::PointsTarget::FindFreePlace(int& x, int& y) const
 
 void CMainFrame::PointsTarget::AddCapturedCard(int card)
 {
+    CTableView2* points = m_frame.m_points;
+    if (!points)
+        return;
+    points->AddCapturedCard(card);
+    // A pane too small for the total leaves it to the table view.
+    if (points->IsTotalOnTable() && m_frame.m_gameTable)
+        m_frame.m_gameTable->RepaintCapturedTotal();
+}
+
+int CMainFrame::PointsTarget::GetCapturedTotal() const
+{
+    return m_frame.m_points ? m_frame.m_points->GetCapturedTotal() : 0;
+}
+
+bool CMainFrame::PointsTarget::IsTotalOnTable() const
+{
+    return m_frame.m_points && m_frame.m_points->IsTotalOnTable();
+}
+
+void CMainFrame::PointsTarget::ClearCapturedPoints()
+{
     if (CTableView2* points = m_frame.m_points)
-        points->AddCapturedCard(card);
+        points->ClearCapturedPoints();
+}
+
+void CMainFrame::PointsTarget::AddRoundResult(const RoundResultRecord& record)
+{
+    if (CTableView2* points = m_frame.m_points)
+        points->AddRoundResult(record);
+}
+
+void CMainFrame::PointsTarget::AddPlayerRow(const PlayerRecord& record)
+{
+    if (CTableView2* points = m_frame.m_points)
+        points->AddPlayerRow(record);
+}
+
+void CMainFrame::PointsTarget::RemovePlayerRow(int32_t userId)
+{
+    if (CTableView2* points = m_frame.m_points)
+        points->RemovePlayerRow(userId);
+}
+
+void CMainFrame::PointsTarget::ClearPlayers()
+{
+    if (CTableView2* points = m_frame.m_points)
+        points->ClearPlayers();
+}
+
+void CMainFrame::PointsTarget::OnWaitingForTable()
+{
+    if (CTableView2* points = m_frame.m_points)
+        points->OnWaitingForTable();
+}
+
+void CMainFrame::PointsTarget::RebuildPlayers(const void* movedTable, size_t size)
+{
+    if (CTableView2* points = m_frame.m_points)
+        points->RebuildPlayers(movedTable, size);
 }
 
 BOOL CMainFrame::OnCreateClient(CREATESTRUCTA*, CCreateContext*)
@@ -287,6 +344,11 @@ BOOL CMainFrame::CreatePanes()
     m_inner.SetRowInfo(3, 0, 0);
 
     m_points->SetTableView(m_table);
+    // The table view draws the captured total while the pane is too small for it.
+    m_points->SetTotalOnTableHook([this](bool) {
+        if (m_gameTable)
+            m_gameTable->RepaintCapturedTotal();
+    });
     m_points->SetGameState(g_host ? g_host->GetGameState() : nullptr);
     if (m_pointCards.LoadLibraryImages(GetHallDir()))
         m_points->SetCardImages(&m_pointCards);

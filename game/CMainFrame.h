@@ -167,12 +167,21 @@ private:
         CMainFrame& m_frame;
     };
     // The table view's flights of point cards land in the points pane.
-    class PointsTarget : public ICardAreaPointsPane {
+    class PointsTarget : public ITableViewPointsPane {
     public:
         explicit PointsTarget(CMainFrame& frame) : m_frame(frame) {}
         bool HasCard(int card) const override;
         bool FindFreePlace(int& x, int& y) const override;
         void AddCapturedCard(int card) override;
+        int GetCapturedTotal() const override;
+        bool IsTotalOnTable() const override;
+        void ClearCapturedPoints() override;
+        void AddRoundResult(const RoundResultRecord& record) override;
+        void AddPlayerRow(const PlayerRecord& record) override;
+        void RemovePlayerRow(int32_t userId) override;
+        void ClearPlayers() override;
+        void OnWaitingForTable() override;
+        void RebuildPlayers(const void* movedTable, size_t size) override;
 
     private:
         CMainFrame& m_frame;

@@ -90,6 +90,8 @@ CTableView::~CTableView()
 {
     for (HBITMAP* b : {&m_tableCentre, &m_callFrame, &m_captureLabel, &m_buryPicture, &m_codeBitmap})
         if (*b) ::DeleteObject(*b);
+    for (HICON icon : m_jokerIcons)
+        if (icon) ::DestroyIcon(icon);
 }
 
 // ---- the application ---------------------------------------------------------
@@ -162,6 +164,53 @@ bool CTableView::IsButtonEnabled(int id) const
 void CTableView::SendCommand(int id)
 {
     if (m_hWnd) ::SendMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+}
+
+void CTableView::FollowButtonPhase(ButtonPhase phase)
+{
+    m_buttonPhase = phase;
+    for (const ButtonChange& change : PhaseButtonChanges(phase, IsLookerOn(), m_state.IsPlaying())) {
+        if (!change.show) {
+            ShowButton(change.id, false);
+            continue;
+        }
+        switch (change.id) {
+        case B::kBury: ShowBuryButton(true); break;
+        case B::kPlay:
+            ShowButton(change.id, true);
+            UpdatePlayButton();
+            break;
+        case B::kExchange:
+            ShowButton(change.id, true);
+            UpdateExchangeButton();
+            break;
+        case B::kAutoPlayOn:
+            ShowButton(change.id, true);
+            EnableButton(change.id, !m_seats.IsAutoPlay());
+            break;
+        case B::kStart:
+            ShowButton(change.id, true);
+            EnableButton(change.id, true);
+            break;
+        default:  // pass, and the call buttons that the card area enables
+            ShowButton(change.id, true);
+            break;
+        }
+    }
+}
+
+ButtonPhase CTableView::StateButtonPhase() const
+{
+    ButtonPhaseInput in;
+    in.gameRuns = m_hosts.app && m_hosts.app->IsGamePlaying();
+    in.calling = m_state.IsCalling();
+    in.burying = m_state.IsBurying();
+    in.exchanging = m_state.IsExchanging();
+    in.playing = m_state.IsPlaying();
+    in.ownBanker = m_state.GetBankerChair() == GetOwnChair();
+    in.ownHoldsBottom = m_cardArea.CountHandCards(kOwnPosition) == kOwnHandCardsWithBottom;
+    in.ownTurn = m_state.GetCurrentChair() == GetOwnChair();
+    return ButtonPhaseOf(in);
 }
 
 void CTableView::PressIfReady(int id)
@@ -279,7 +328,7 @@ void CTableView::PlayList(const int (&cards)[kHandListSize], bool replay)
         return;
     }
     (void)replay;
-    ShowButton(B::kPlay, false);
+    FollowButtonPhase(ButtonPhase::OthersTurn);
     int rest[kHandListSize];
     const int left = m_cardArea.GetUnselected(kOwnPosition, rest);
     m_cardArea.SetHand(kOwnPosition, left, rest);
@@ -331,6 +380,7 @@ void CTableView::OnExchange()
     }
     m_cardArea.ExchangeCards(kOwnPosition, given, taken, std::max(g, 0));
     m_cardArea.RepaintHand(kOwnPosition);
+    FollowButtonPhase(ButtonPhase::OthersTurn);
     StartCountdown(m_cardArea.ChairToPosition((GetOwnChair() + 3) % 4), m_state.GetExchangeSeconds());
 }
 
@@ -345,6 +395,7 @@ void CTableView::OnExchangePass()
         return;
     }
     ClearSelection();
+    FollowButtonPhase(ButtonPhase::OthersTurn);
     StartCountdown(m_cardArea.ChairToPosition((GetOwnChair() + 3) % 4), m_state.GetExchangeSeconds());
 }
 
@@ -371,14 +422,22 @@ void CTableView::DrawBuryOverlay(int raised)
     HWND button = m_hWnd ? ::GetDlgItem(m_hWnd, B::kBury) : nullptr;
     if (!button) return;
     if (!overlay.bitmap) {
+        // Exactly eight: the button's own picture again, without a number.
+        if (m_buryPicture) {
+            ::SendMessageA(button, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_buryOriginal));
+            ::DeleteObject(m_buryPicture);
+            m_buryPicture = nullptr;
+        }
         ::InvalidateRect(button, nullptr, FALSE);
         return;
     }
     HBITMAP number = GetSkinBitmap(overlay.bitmap);
     // The library's picture is never drawn into: the overlay goes onto our copy.
     HBITMAP library = CSkinLibrary::Instance().GetResFromID(1, B::kBury, 2);
+    HBITMAP previous = m_buryPicture;
     if (library) {
-        if (m_buryPicture) ::DeleteObject(m_buryPicture);
+        if (!previous)
+            m_buryOriginal = reinterpret_cast<HBITMAP>(::SendMessageA(button, BM_GETIMAGE, IMAGE_BITMAP, 0));
         m_buryPicture = static_cast<HBITMAP>(::CopyImage(library, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     }
     if (number && m_buryPicture) {
@@ -403,6 +462,8 @@ void CTableView::DrawBuryOverlay(int raised)
     }
     if (number) ::DeleteObject(number);
     if (m_buryPicture) ::SendMessageA(button, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_buryPicture));
+    // The button no longer holds the copy it had.
+    if (previous && previous != m_buryPicture) ::DeleteObject(previous);
     ::InvalidateRect(button, nullptr, FALSE);
 }
 
@@ -498,6 +559,7 @@ void CTableView::Resync()
     if (m_hosts.requests && m_hosts.requests->RequestTableInfo()) {
         m_cardArea.RebuildFromState();
         m_seats.RefreshFromState(m_state);
+        if (m_hosts.app && m_hosts.app->IsGamePlaying()) FollowButtonPhase(StateButtonPhase());
         Repaint();
         return;
     }
@@ -645,8 +707,7 @@ void CTableView::OnTimer(UINT_PTR id)
         if (m_cardArea.CountHandCards(kOwnPosition) > 0 && m_cardArea.IsTrickComplete()) {
             PlaySound(kSoundOwnLead);
             for (int p = 0; p < 4; ++p) m_cardArea.ErasePlayedArea(p);
-            ShowButton(B::kPlay, true);
-            UpdatePlayButton();
+            FollowButtonPhase(ButtonPhase::OwnPlayTurn);
         }
         return;
     case T::kWatchButton:
@@ -926,10 +987,7 @@ void CTableView::PaintTable(HDC dc)
     RECT all{0, 0, W, H};
     DrawBackground(wrapped, all);
     // 2. the information corner
-    CGameInfoPainter::Resources resources;
-    resources.font = m_seats.GetNameFont();
-    resources.face = [](int) -> CBitmap* { return nullptr; };
-    CGameInfoPainter::DrawInfo(wrapped, m_state, m_hosts.app && m_hosts.app->IsGamePlaying(), resources);
+    CGameInfoPainter::DrawInfo(wrapped, m_state, m_hosts.app && m_hosts.app->IsGamePlaying(), InfoResources());
     // 3. the table's centre
     if (m_centreShown && m_tableCentre) {
         const SIZE s = BitmapSize(m_tableCentre);
@@ -940,8 +998,10 @@ void CTableView::PaintTable(HDC dc)
     // 5, 6. stack, bottom, hands and played areas in the card area's order
     CardAreaPainter::DrawItems(dc, m_cardArea.BuildTableItems(), m_images);
     // 7. the captured total when the points pane cannot show it
-    if (m_captureLabel && m_hosts.pointsPane == nullptr) {
+    if (m_hosts.pointsPane && m_hosts.pointsPane->IsTotalOnTable()) {
         DrawKeyed(dc, m_captureLabel, W - 110, 30, 70, 25);
+        CardAreaPainter::DrawGlyphs(dc, CardAreaModel::NumberGlyphs(W - 40, 33, m_hosts.pointsPane->GetCapturedTotal(), 2),
+                                    m_images);
     }
     // 8. the seat clock
     m_seats.DrawClock(wrapped);
@@ -984,6 +1044,15 @@ void CTableView::Repaint(const IntRect& area)
     ::InvalidateRect(m_hWnd, &r, FALSE);
     ::UpdateWindow(m_hWnd);
 }
+
+IntRect CTableView::GetCapturedTotalRect() const
+{
+    // "xjf" at (width - 110, 30) and up to three glyphs from (width - 40, 33).
+    const int W = GetPaneWidth();
+    return IntRect{W - 110, 30, W, 30 + kCapturedTotalHeight};
+}
+
+void CTableView::RepaintCapturedTotal() { Repaint(GetCapturedTotalRect()); }
 
 void CTableView::PaintFlightFrame(const IntRect& from, const IntRect& to, int face, FlightKind kind)
 {
@@ -1057,13 +1126,24 @@ void CTableView::ShowLevelsLabel()
     ::ShowWindow(label, SW_SHOWNA);
 }
 
+CGameInfoPainter::Resources CTableView::InfoResources()
+{
+    // The call's card corners from the card area's faces (the card-image library's) through their mask.
+    CGameInfoPainter::Resources resources;
+    resources.font = m_seats.GetNameFont();
+    resources.face = [this](int face) -> CBitmap* {
+        HBITMAP bitmap = m_images.GetImage(CardImage::Face, face);
+        return bitmap ? CBitmap::FromHandle(bitmap) : nullptr;
+    };
+    HBITMAP mask = m_images.GetMask(CardImage::Face);
+    resources.mask = mask ? CBitmap::FromHandle(mask) : nullptr;
+    return resources;
+}
+
 void CTableView::RedrawInfo()
 {
     if (!m_hWnd) return;
-    CGameInfoPainter::Resources resources;
-    resources.font = m_seats.GetNameFont();
-    resources.face = [](int) -> CBitmap* { return nullptr; };
-    CGameInfoPainter::RedrawInfo(m_hWnd, m_state, m_hosts.app && m_hosts.app->IsGamePlaying(), resources,
+    CGameInfoPainter::RedrawInfo(m_hWnd, m_state, m_hosts.app && m_hosts.app->IsGamePlaying(), InfoResources(),
                                  [this](CDC* dc) {
                                      RECT all{0, 0, GetPaneWidth(), GetPaneHeight()};
                                      DrawBackground(dc, all);
@@ -1094,6 +1174,20 @@ void CTableView::OnInitialUpdate()
             ::SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_boldFont.m_hObject), FALSE);
     if (HWND label = ::GetDlgItem(m_hWnd, B::kLevelsLabel))
         ::SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(m_boldFont.m_hObject), FALSE);
+    // The joker call buttons: their icons (260 big, 264 small) and the flat look.
+    const int jokerButtons[2] = {B::kCallBigJoker, B::kCallSmallJoker};
+    const int jokerIcons[2] = {kBigJokerIcon, kSmallJokerIcon};
+    for (int i = 0; i < 2; ++i)
+        if (HWND button = ::GetDlgItem(m_hWnd, jokerButtons[i])) {
+            const LONG style = ::GetWindowLongA(button, GWL_STYLE);
+            ::SetWindowLongA(button, GWL_STYLE, style | BS_ICON | BS_FLAT);
+            if (!m_jokerIcons[i])
+                m_jokerIcons[i] = static_cast<HICON>(::LoadImageA(::GetModuleHandleA(nullptr),
+                                                                  MAKEINTRESOURCEA(jokerIcons[i]), IMAGE_ICON, 0, 0,
+                                                                  LR_DEFAULTCOLOR));
+            if (m_jokerIcons[i])
+                ::SendMessageA(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(m_jokerIcons[i]));
+        }
     m_cardArea.ResetDealStack();
     m_cardArea.ResetBottom();
     m_cardArea.ResetHands();
@@ -1281,6 +1375,7 @@ void CTableView::OnNewHand()
     m_seats.ResetSeats(m_state);
     StartClock();
     m_cardArea.StartNewHand();
+    FollowButtonPhase(ButtonPhase::Calling);
     ShowButton(B::kChangeTable, false);
     ShowButton(B::kTableAlt, false);
     m_centreShown = false;
@@ -1297,6 +1392,7 @@ void CTableView::OnBottomToBanker()
     ArmTimer(T::kBuryTimeout, T::BuryTimeoutMs(m_state.GetBurySeconds()));
     m_seats.MarkBanker(m_state);
     m_cardArea.OnBottomToBanker();
+    FollowButtonPhase(m_state.GetBankerChair() == GetOwnChair() ? ButtonPhase::BankerBuries : ButtonPhase::OthersTurn);
     Repaint();
     TableTestHooks::CapturePhase(m_hWnd, "bury");
 }
@@ -1305,6 +1401,11 @@ void CTableView::OnBottomBuried(const BottomBuriedRecord& record)
 {
     DisarmTimer(T::kBuryTimeout);
     m_cardArea.OnBottomBuried(&record, sizeof record);
+    // The chair before the banker's exchanges first; the banker never does.
+    const int banker = m_state.GetBankerChair();
+    const bool ownFirst = banker >= 0 && banker < kInfoChairs && banker != GetOwnChair() &&
+                          GetOwnChair() == (banker + 3) % 4;
+    FollowButtonPhase(ownFirst ? ButtonPhase::OwnExchangeTurn : ButtonPhase::OthersTurn);
 }
 
 void CTableView::OnExchangeResult(const ExchangeResultRecord& record)
@@ -1325,10 +1426,9 @@ void CTableView::OnExchangeResult(const ExchangeResultRecord& record)
     else
         m_cardArea.ExchangeCards(position, record.given, record.taken, given);
     if (next == GetOwnChair() && GetOwnChair() != m_state.GetBankerChair() && IsPlayer()) {
-        ShowButton(B::kExchange, true);
-        ShowButton(B::kPass, true);
-        UpdateExchangeButton();
+        FollowButtonPhase(ButtonPhase::OwnExchangeTurn);
     } else {
+        FollowButtonPhase(ButtonPhase::OthersTurn);
         m_throttle.Note();
         ArmTimer(T::kExchangeTimeout, T::ExchangeTimeoutMs(m_state.GetExchangeSeconds()));
     }
@@ -1340,10 +1440,8 @@ void CTableView::OnExchangeFinished()
 {
     DisarmTimer(T::kExchangeTimeout);
     m_cardArea.OnExchangeFinished();
-    if (IsPlayer()) {
-        ShowButton(B::kAutoPlayOn, true);
-        EnableButton(B::kAutoPlayOn, !m_seats.IsAutoPlay());
-    }
+    // The banker leads the first trick; the auto-play button comes for every player.
+    FollowButtonPhase(m_state.GetBankerChair() == GetOwnChair() ? ButtonPhase::OwnPlayTurn : ButtonPhase::OthersTurn);
     m_centreShown = true;
 }
 
@@ -1391,12 +1489,13 @@ void CTableView::OnCardsPlayed(const CardsPlayedRecord& record)
         m_cardArea.FlyPointCards(nextPosition);
         Repaint();
     }
-    if (nextPosition == kOwnPosition && IsPlayer() && m_cardArea.CountHandCards(kOwnPosition) > 0) {
+    const bool ownTurn = nextPosition == kOwnPosition && IsPlayer() && m_cardArea.CountHandCards(kOwnPosition) > 0;
+    // Timer 5 brings the play button when the own chair leads the next trick.
+    FollowButtonPhase(ownTurn && !trickComplete ? ButtonPhase::OwnPlayTurn : ButtonPhase::OthersTurn);
+    if (ownTurn) {
         if (trickComplete) {
             ArmTimer(T::kOwnLead, T::kOwnLeadMs);
         } else {
-            ShowButton(B::kPlay, true);
-            UpdatePlayButton();
             // The chair after ours has no cards: the last trick plays itself.
             if (m_cardArea.CountHandCards(0) == 0) {
                 m_cardArea.SelectAll(kOwnPosition, true);
@@ -1459,6 +1558,9 @@ void CTableView::OnLookerRefused(const WatchPermissionRecord& record)
 void CTableView::OnRoundResult(const RoundResultRecord& record)
 {
     ResetTable();
+    FollowButtonPhase(ButtonPhase::Over);
+    // The record list adds the hand's score changes from the record as it came.
+    if (m_hosts.pointsPane) m_hosts.pointsPane->AddRoundResult(record);
     RoundSummaryContext context;
     context.banker = m_state.GetBankerChair();
     context.leastRank = m_state.GetLeastRank();
@@ -1494,7 +1596,9 @@ void CTableView::ShowWaitingForTable()
 {
     SetWaiting(true);
     std::fill(std::begin(m_leftChairs), std::end(m_leftChairs), false);
+    if (m_hosts.pointsPane) m_hosts.pointsPane->OnWaitingForTable();
     m_seats.ClearMarks();
+    for (int32_t& level : m_state.Record().levels) level = 0;
     if (HWND label = m_hWnd ? ::GetDlgItem(m_hWnd, B::kLevelsLabel) : nullptr) ::ShowWindow(label, SW_HIDE);
     Repaint();
 }
@@ -1520,6 +1624,7 @@ void CTableView::OnRefresh()
     if (plan.rebuildFromState) {
         m_cardArea.RebuildFromState();
         m_seats.RefreshFromState(m_state);
+        if (m_hosts.app && m_hosts.app->IsGamePlaying()) FollowButtonPhase(StateButtonPhase());
     }
     if (plan.showDealStack) m_cardArea.ShowDealStack(true);
     if (plan.startWaiting) SetWaiting(true);
@@ -1539,9 +1644,8 @@ void CTableView::ClearForNextHand(int banker, int level)
     m_cardArea.ResetPlayedAreas();
     m_cardArea.ResetHands();
     m_cardArea.ResetBottom();
-    m_seats.HideClock();
-    m_seats.ClearMarks();
-    for (int chair = 0; chair < kInfoChairs; ++chair) m_seats.SetPoints(chair, 0);
+    // The clock's data, highlights, banker marks and points go; the ready marks stay.
+    m_seats.ClearForNextHand();
     // No banker mark after a player left, nor for a banker of -1.
     const int marked = BankerMarkChair(m_playerLeft, banker);
     if (marked >= 0) {
@@ -1562,27 +1666,37 @@ void CTableView::ClearForNextHand(int banker, int level)
         InitStartTimeout();
         ArmStartTimeout();
     }
+    if (m_hosts.pointsPane) m_hosts.pointsPane->ClearCapturedPoints();
+    RepaintCapturedTotal();
+    // A chair whose player left during the hand shows an empty plate.
     if (RoomType::HasBit1(GetRoomType()))
         for (int chair = 0; chair < kInfoChairs; ++chair)
-            if (m_leftChairs[chair]) m_leftChairs[chair] = false;
+            if (m_leftChairs[chair]) {
+                m_leftChairs[chair] = false;
+                m_seats.RedrawSeat(m_seats.ClearName(chair));
+            }
 }
 
 void CTableView::OnPlayerEntered(const PlayerRecord& record)
 {
-    m_seats.LoadPlayers();
-    if (record.chair >= 0 && record.chair < kInfoChairs) {
-        m_leftChairs[record.chair] = false;
-        m_seats.RedrawSeat(m_cardArea.ChairToPosition(record.chair));
-    }
+    const int position = m_seats.SetPlayer(record);
+    if (position < 0) return;
+    m_seats.RedrawSeat(position);
+    if (m_hosts.pointsPane) m_hosts.pointsPane->AddPlayerRow(record);
+    m_leftChairs[record.chair] = false;
 }
 
 void CTableView::OnPlayerLeft(const PlayerRecord& record)
 {
+    // The plate loses its highlight, ready mark, points and name.
+    const int position = m_seats.ClearPlayer(record.chair);
+    if (position >= 0) m_seats.RedrawSeat(position);
     m_playerLeft = true;
     m_state.SetBankerChair(-1);
+    // A banker of -1: no plate keeps the banker mark.
+    m_seats.ClearBankerMarks();
     if (record.chair >= 0 && record.chair < kInfoChairs) m_leftChairs[record.chair] = true;
-    m_seats.MarkBanker(m_state);  // a banker of -1 marks no plate
-    m_seats.LoadPlayers();
+    if (m_hosts.pointsPane) m_hosts.pointsPane->RemovePlayerRow(record.userId);
     Repaint();
 }
 
@@ -1590,14 +1704,14 @@ void CTableView::OnSeatList()
 {
     SetWaiting(false);
     m_seats.LoadPlayers();
+    if (m_hosts.pointsPane) m_hosts.pointsPane->ClearPlayers();
     m_playerLeft = false;
     std::fill(std::begin(m_leftChairs), std::end(m_leftChairs), false);
 }
 
 void CTableView::OnTableChanged()
 {
-    ShowButton(B::kStart, true);
-    EnableButton(B::kStart, true);
+    FollowButtonPhase(ButtonPhase::BetweenHands);
     if (TableTestHooks::AutoStart() && IsPlayer()) PostMessage(WM_COMMAND, MAKEWPARAM(B::kStart, BN_CLICKED), 0);
     if ((m_state.GetPhaseFlags() & 0x1) != 0) return;
     const int type = GetRoomType();
@@ -1610,6 +1724,7 @@ void CTableView::OnTableChanged()
 
 void CTableView::OnMovedTable(const void* data, size_t size)
 {
+    if (m_hosts.pointsPane) m_hosts.pointsPane->RebuildPlayers(data, size);
     // Every plate cleared, then the ready marks the record carries for the others.
     m_seats.ClearMarks();
     for (int chair = 0; chair < kInfoChairs; ++chair) m_seats.SetPoints(chair, 0);

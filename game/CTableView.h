@@ -12,6 +12,7 @@
 
 #include "framework/CGameTableView.h"
 #include "game/CCardArea.h"
+#include "game/CGameInfoPainter.h"
 #include "game/CRoundResultDlg.h"
 #include "game/CSeatBoard.h"
 #include "game/CardAreaImages.h"
@@ -22,6 +23,7 @@
 #include "game/TableViewClock.h"
 #include "game/TableViewHand.h"
 #include "game/TableViewHosts.h"
+#include "game/TableViewLayout.h"
 #include "game/TableViewTimers.h"
 #include "platform/CFont.h"
 
@@ -40,6 +42,9 @@ public:
     static constexpr UINT kEnterGameMessage = WM_USER + 33201;
     static constexpr COLORREF kLabelColour = RGB(255, 0, 0);
     static constexpr int kOwnHandCardsWithBottom = 33;
+    // The program's icons of the joker call buttons.
+    static constexpr int kBigJokerIcon = 260;
+    static constexpr int kSmallJokerIcon = 264;
 
     CTableView(CGameState& state, const TableViewHosts& hosts);
     ~CTableView() override;
@@ -90,6 +95,17 @@ public:
     void Render2DCode(const std::string& text);
     HBITMAP Get2DCodeBitmap() const { return m_codeBitmap; }
     void ShowLevelsLabel();
+    // The captured points' total that the table shows while the points pane is too small.
+    static constexpr int kCapturedTotalHeight = 40;
+    IntRect GetCapturedTotalRect() const;
+    void RepaintCapturedTotal();
+
+    // The by-phase buttons (TableViewLayout's model): each governed button shown
+    // (with its enabling judged) or hidden as the phase lists it.
+    void FollowButtonPhase(ButtonPhase phase);
+    ButtonPhase GetButtonPhase() const { return m_buttonPhase; }
+    // The phase of a hand read again from the table state.
+    ButtonPhase StateButtonPhase() const;
 
     // Timers through the plan: a running timer is not armed again.
     bool ArmTimer(int id, int milliseconds);
@@ -193,6 +209,7 @@ private:
     bool IsPlayer() const { return !IsLookerOn(); }
     IntRect HandAndBottomUnion() const;
     void DrawTexts(HDC dc);
+    CGameInfoPainter::Resources InfoResources();
 
     CGameState& m_state;
     TableViewHosts m_hosts;
@@ -218,6 +235,8 @@ private:
     HBITMAP m_callFrame = nullptr;
     HBITMAP m_captureLabel = nullptr;
     HBITMAP m_buryPicture = nullptr;  // our copy of the bury button's picture, drawn into
+    HBITMAP m_buryOriginal = nullptr; // the button's picture before the copy (not ours)
+    HICON m_jokerIcons[2] = {};  // 260, 264
     IntRect m_callFrameRect;
     bool m_callButtonsShown = false;
 
@@ -233,4 +252,5 @@ private:
     bool m_playerLeft = false;
     bool m_leftChairs[4] = {};
     bool m_autoPlayPending = false;
+    ButtonPhase m_buttonPhase = ButtonPhase::Over;
 };

@@ -155,6 +155,50 @@ void SeatBoardModel::ClearMarks()
     }
 }
 
+void SeatBoardModel::ClearForNextHand()
+{
+    for (SeatPlate& plate : m_plates) {
+        plate.banker = false;
+        plate.points = 0;
+        plate.highlighted = false;
+    }
+    m_clock = SeatClock{};
+}
+
+int SeatBoardModel::SetPlayer(const PlayerRecord& record)
+{
+    const int position = ChairToPosition(record.chair);
+    if (!IsPosition(position)) return -1;
+    SeatPlate& plate = m_plates[position];
+    if (record.userId != plate.userId) plate.highlighted = false;
+    plate.chair = record.chair;
+    plate.userId = record.userId;
+    plate.word68 = record.recordWord68;
+    plate.name = std::string(record.name, strnlen(record.name, sizeof record.name));
+    return position;
+}
+
+int SeatBoardModel::ClearPlayer(int chair)
+{
+    const int position = ClearName(chair);
+    if (position < 0) return -1;
+    SeatPlate& plate = m_plates[position];
+    plate.highlighted = false;
+    plate.ready = false;
+    plate.points = 0;
+    return position;
+}
+
+int SeatBoardModel::ClearName(int chair)
+{
+    const int position = ChairToPosition(chair);
+    if (!IsPosition(position)) return -1;
+    m_plates[position].userId = 0;
+    m_plates[position].word68 = 0;
+    m_plates[position].name.clear();
+    return position;
+}
+
 void SeatBoardModel::StartClock(int position, int seconds)
 {
     m_clock.shown = true;

@@ -89,6 +89,19 @@ public:
     bool RefreshFromState(const CGameState& state, bool handRuns);
     // The ready, banker and highlight marks off every plate (waiting for a table).
     void ClearMarks();
+    // The table cleared for the next hand: every plate's highlight, banker mark
+    // and points off and the clock's data cleared; the ready marks stay.
+    void ClearForNextHand();
+    // The plate of the record's chair takes its user and name (a new user's plate
+    // is not highlighted). Each returns the plate's position, -1 (nothing changed)
+    // for a chair outside 0..3.
+    int SetPlayer(const PlayerRecord& record);
+    // A player left: the plate loses its highlight, ready mark, points, user and name.
+    int ClearPlayer(int chair);
+    // Only the name (and its user) goes.
+    int ClearName(int chair);
+    // No plate carries the banker mark.
+    void ClearBankerMarks() { MarkBankerPlate(-1); }
 
     void StartClock(int position, int seconds);
     void StartClockForPhase(int position, const CGameState& state);

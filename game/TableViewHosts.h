@@ -7,8 +7,10 @@
 #include <span>
 #include <string>
 
+#include "framework/HallRecords.h"
 #include "game/CardAreaHost.h"
 #include "rules/CardCodes.h"
+#include "rules/HandRecords.h"
 
 class ITableViewRequests : public ICardAreaRequests {
 public:
@@ -49,10 +51,28 @@ public:
     virtual uint32_t GetTableColour() const = 0;
 };
 
+// The points and record pane as the table view reaches it: the captured
+// cards' total (drawn by the table view while the pane is too small to show
+// it) and the record list's rows, which follow the table's players and hands.
+class ITableViewPointsPane : public ICardAreaPointsPane {
+public:
+    ~ITableViewPointsPane() override = default;
+    virtual int GetCapturedTotal() const = 0;
+    // The pane is too small for the total: the table view shows it.
+    virtual bool IsTotalOnTable() const = 0;
+    virtual void ClearCapturedPoints() = 0;
+    virtual void AddRoundResult(const RoundResultRecord& record) = 0;
+    virtual void AddPlayerRow(const PlayerRecord& record) = 0;
+    virtual void RemovePlayerRow(int32_t userId) = 0;
+    virtual void ClearPlayers() = 0;
+    virtual void OnWaitingForTable() = 0;
+    virtual void RebuildPlayers(const void* movedTable, size_t size) = 0;
+};
+
 struct TableViewHosts {
     ITableViewRequests* requests = nullptr;
     ITableViewApp* app = nullptr;
-    ICardAreaPointsPane* pointsPane = nullptr;
+    ITableViewPointsPane* pointsPane = nullptr;
 };
 
 namespace RoomType {

@@ -1,5 +1,6 @@
 #include "game/TableViewLayout.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "rules/CardCodes.h"
@@ -62,6 +63,25 @@ std::vector<int> ButtonsShownIn(ButtonPhase phase, bool lookerOn, bool exchangeR
     if (exchangeRoundOver && (phase == ButtonPhase::OwnPlayTurn || phase == ButtonPhase::OthersTurn))
         out.push_back(kAutoPlayOn);
     return out;
+}
+
+std::vector<ButtonChange> PhaseButtonChanges(ButtonPhase phase, bool lookerOn, bool exchangeRoundOver)
+{
+    const std::vector<int> shown = ButtonsShownIn(phase, lookerOn, exchangeRoundOver);
+    std::vector<ButtonChange> out;
+    for (int id : kPhaseButtons)
+        out.push_back({id, std::find(shown.begin(), shown.end(), id) != shown.end()});
+    return out;
+}
+
+ButtonPhase ButtonPhaseOf(const ButtonPhaseInput& in)
+{
+    if (!in.gameRuns) return ButtonPhase::BetweenHands;
+    if (in.burying) return in.ownBanker && in.ownHoldsBottom ? ButtonPhase::BankerBuries : ButtonPhase::OthersTurn;
+    if (in.exchanging)
+        return in.ownTurn && !in.ownBanker ? ButtonPhase::OwnExchangeTurn : ButtonPhase::OthersTurn;
+    if (in.playing) return in.ownTurn ? ButtonPhase::OwnPlayTurn : ButtonPhase::OthersTurn;
+    return ButtonPhase::Over;
 }
 
 BuryOverlay BuryButtonOverlay(int raisedCount)

@@ -59,6 +59,34 @@ enum class ButtonPhase {
 // The buttons shown in a phase; a looker-on sees only the watch button.
 std::vector<int> ButtonsShownIn(ButtonPhase phase, bool lookerOn, bool exchangeRoundOver);
 
+// The buttons the phases govern: start, the four level calls, bury, play,
+// exchange, pass and auto-play on. The others (peeks, watch, table change,
+// code) follow their own events.
+inline constexpr int kPhaseButtons[] = {TableButton::kStart,      TableButton::kCallDiamonds, TableButton::kCallClubs,
+                                        TableButton::kCallHearts, TableButton::kCallSpades,   TableButton::kBury,
+                                        TableButton::kPlay,       TableButton::kExchange,     TableButton::kPass,
+                                        TableButton::kAutoPlayOn};
+struct ButtonChange {
+    int id = 0;
+    bool show = false;
+};
+// Every governed button, shown when the phase lists it and hidden otherwise.
+std::vector<ButtonChange> PhaseButtonChanges(ButtonPhase phase, bool lookerOn, bool exchangeRoundOver);
+
+// Where a hand read again from the table state stands, as far as the buttons go.
+struct ButtonPhaseInput {
+    bool gameRuns = false;
+    bool calling = false;
+    bool burying = false;
+    bool exchanging = false;
+    bool playing = false;
+    bool ownBanker = false;
+    bool ownHoldsBottom = false;  // 33 cards in the own hand
+    bool ownTurn = false;         // the state's current chair is the own chair
+};
+// Between hands without a game; a calling hand read again has sent its pass, so none of its buttons.
+ButtonPhase ButtonPhaseOf(const ButtonPhaseInput& in);
+
 // The bury button's picture: "duo" with the surplus, "shao" with the shortfall,
 // nothing with exactly eight raised.
 struct BuryOverlay {

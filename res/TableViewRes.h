@@ -23,3 +23,6 @@
 #define IDC_TV_CHANGE_TABLE 1110
 #define IDC_TV_TABLE_ALT 1111
 #define IDC_TV_CODE_2D 1112
+// The joker call buttons' icons, drawn by the skin's art program at build time.
+#define IDI_TV_BIG_JOKER 260
+#define IDI_TV_SMALL_JOKER 264

@@ -150,6 +150,60 @@ TEST_F(SeatBoard, ReadyMarksAndPointsGoToTheChairsPlate)
     EXPECT_TRUE(board.Plate(2).highlighted);
 }
 
+TEST_F(SeatBoard, PlayersComeAndGoPlateByPlate)
+{
+    Load(2);
+    board.MarkReady(3);
+    board.SetPoints(3, 20);
+    // Chair 3 (position 0) leaves: its plate loses everything, the others keep theirs.
+    board.MarkReady(0);
+    EXPECT_EQ(board.ClearPlayer(3), 0);
+    EXPECT_EQ(board.Plate(0).name, "");
+    EXPECT_EQ(board.Plate(0).userId, 0);
+    EXPECT_FALSE(board.Plate(0).ready);
+    EXPECT_FALSE(board.Plate(0).highlighted);
+    EXPECT_EQ(board.Plate(0).points, 0);
+    EXPECT_TRUE(board.Plate(1).ready);  // chair 0
+    // A new player sits down there: the record's name, not highlighted.
+    const PlayerRecord newcomer = Record(300, "来客");
+    PlayerRecord unseated = newcomer;
+    unseated.chair = -1;
+    EXPECT_EQ(board.SetPlayer(unseated), -1);
+    PlayerRecord seated = newcomer;
+    seated.chair = 3;
+    EXPECT_EQ(board.SetPlayer(seated), 0);
+    EXPECT_EQ(board.Plate(0).name, "来客");
+    EXPECT_EQ(board.Plate(0).userId, 300);
+    EXPECT_FALSE(board.Plate(0).highlighted);
+    EXPECT_EQ(board.ClearName(3), 0);
+    EXPECT_EQ(board.Plate(0).name, "");
+    for (const int bad : {-1, 4}) {
+        EXPECT_EQ(board.ClearPlayer(bad), -1);
+        EXPECT_EQ(board.ClearName(bad), -1);
+    }
+}
+
+TEST_F(SeatBoard, ClearingForTheNextHandKeepsTheReadyMarks)
+{
+    Load(0);
+    board.MarkReady(1);
+    board.SetPoints(2, 40);
+    R().banker = 2;
+    board.MarkBanker(state);
+    board.ClearForNextHand();
+    EXPECT_TRUE(board.Plate(0).ready);  // chair 1
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_FALSE(board.Plate(p).banker) << p;
+        EXPECT_FALSE(board.Plate(p).highlighted) << p;
+        EXPECT_EQ(board.Plate(p).points, 0) << p;
+    }
+    EXPECT_FALSE(board.IsClockShown());
+    EXPECT_FALSE(board.IsClockRunning());
+    board.MarkBanker(state);
+    board.ClearBankerMarks();
+    for (int p = 0; p < 4; ++p) EXPECT_FALSE(board.Plate(p).banker) << p;
+}
+
 TEST_F(SeatBoard, OnlyTheBankersPlateShowsTheMarkButBothOfHisSideAreFilled)
 {
     Load(0);

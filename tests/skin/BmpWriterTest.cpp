@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/skinart/CardFaces.h"
+#include "tools/skinart/JokerIcons.h"
 #include "tools/skinart/RgbImage.h"
 
 namespace {
@@ -100,6 +101,39 @@ TEST(CardArt, FaceIndexesFollowTheSkinsOrderAndMasksCoverTheCard)
     EXPECT_EQ(mask.At(0, 0), Rgb(255, 255, 255)); // a rounded corner: transparent
     EXPECT_EQ(mask.At(41, 55), 0u);               // the card
     EXPECT_EQ(mask.At(41, 0), 0u);
+}
+
+TEST(IcoWriter, TheJokerIconsAreOne32BitImageWithItsMask)
+{
+    for (const bool big : {true, false}) {
+        const RgbaImage icon = DrawJokerIcon(big);
+        ASSERT_EQ(icon.Width(), kJokerIconSize);
+        const std::vector<uint8_t> ico = EncodeIco(icon);
+        const uint32_t n = kJokerIconSize;
+        const uint32_t dib = 40 + n * n * 4 + 4 * n;  // 32 mask bits per row
+        ASSERT_EQ(ico.size(), 6 + 16 + dib);
+        EXPECT_EQ(Half(ico, 0), 0);
+        EXPECT_EQ(Half(ico, 2), 1);  // an icon
+        EXPECT_EQ(Half(ico, 4), 1);
+        EXPECT_EQ(ico[6], n);
+        EXPECT_EQ(ico[7], n);
+        EXPECT_EQ(Half(ico, 12), 32);
+        EXPECT_EQ(Word(ico, 14), dib);
+        EXPECT_EQ(Word(ico, 18), 22u);
+        EXPECT_EQ(Word(ico, 22), 40u);
+        EXPECT_EQ(Word(ico, 30), 2 * n);  // the picture and its mask
+        // The top-left corner lies outside the card: transparent, its mask bit set.
+        // Rows are bottom up, so the top row is the last of each block.
+        const size_t top = 22 + 40 + size_t(n - 1) * n * 4;
+        EXPECT_EQ(ico[top + 3], 0);
+        const size_t maskTop = 22 + 40 + size_t(n) * n * 4 + size_t(n - 1) * 4;
+        EXPECT_NE(ico[maskTop] & 0x80, 0);
+        // The star's middle is the ink: red for the big joker, black for the small one.
+        const uint32_t middle = icon.At(16, 18);
+        EXPECT_EQ(middle >> 24, 0xFFu);
+        EXPECT_EQ(middle & 0xFFFFFF, big ? kBigJokerInk : kSmallJokerInk);
+    }
+    EXPECT_TRUE(EncodeIco(RgbaImage()).empty());
 }
 
 } // namespace

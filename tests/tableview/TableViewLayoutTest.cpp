@@ -73,6 +73,57 @@ TEST(TableViewLayout, ButtonsByPhase)
     }
 }
 
+TEST(TableViewLayout, PhaseChangesCoverEveryGovernedButton)
+{
+    using P = ButtonPhase;
+    auto shownIds = [](const std::vector<ButtonChange>& changes) {
+        std::vector<int> ids;
+        for (const ButtonChange& c : changes)
+            if (c.show) ids.push_back(c.id);
+        return ids;
+    };
+    for (P p : {P::BetweenHands, P::Calling, P::BankerBuries, P::OwnExchangeTurn, P::OwnPlayTurn, P::OthersTurn,
+                P::Over}) {
+        const auto changes = PhaseButtonChanges(p, false, true);
+        ASSERT_EQ(changes.size(), std::size(kPhaseButtons));
+        for (size_t i = 0; i < changes.size(); ++i) EXPECT_EQ(changes[i].id, kPhaseButtons[i]);
+    }
+    // The start button goes when the deal starts, the call buttons when the banker buries.
+    EXPECT_EQ(shownIds(PhaseButtonChanges(P::Calling, false, false)),
+              (std::vector<int>{B::kCallDiamonds, B::kCallClubs, B::kCallHearts, B::kCallSpades}));
+    EXPECT_EQ(shownIds(PhaseButtonChanges(P::BankerBuries, false, false)), (std::vector<int>{B::kBury}));
+    EXPECT_EQ(shownIds(PhaseButtonChanges(P::OthersTurn, false, true)), (std::vector<int>{B::kAutoPlayOn}));
+    EXPECT_TRUE(shownIds(PhaseButtonChanges(P::Over, false, true)).empty());
+    // A looker-on's governed buttons are all hidden; the watch button is not among them.
+    EXPECT_TRUE(shownIds(PhaseButtonChanges(P::OwnPlayTurn, true, true)).empty());
+}
+
+TEST(TableViewLayout, PhaseOfAHandReadAgain)
+{
+    using P = ButtonPhase;
+    ButtonPhaseInput in;
+    EXPECT_EQ(ButtonPhaseOf(in), P::BetweenHands);
+    in.gameRuns = true;
+    in.calling = true;
+    EXPECT_EQ(ButtonPhaseOf(in), P::Over);  // the pass was sent: no call buttons
+    in = {};
+    in.gameRuns = in.burying = true;
+    in.ownBanker = true;
+    EXPECT_EQ(ButtonPhaseOf(in), P::OthersTurn);  // the bottom not in the hand yet
+    in.ownHoldsBottom = true;
+    EXPECT_EQ(ButtonPhaseOf(in), P::BankerBuries);
+    in = {};
+    in.gameRuns = in.exchanging = in.ownTurn = true;
+    EXPECT_EQ(ButtonPhaseOf(in), P::OwnExchangeTurn);
+    in.ownBanker = true;  // the banker never exchanges
+    EXPECT_EQ(ButtonPhaseOf(in), P::OthersTurn);
+    in = {};
+    in.gameRuns = in.playing = true;
+    EXPECT_EQ(ButtonPhaseOf(in), P::OthersTurn);
+    in.ownTurn = true;
+    EXPECT_EQ(ButtonPhaseOf(in), P::OwnPlayTurn);
+}
+
 TEST(TableViewLayout, BuryOverlay)
 {
     EXPECT_STREQ(BuryButtonOverlay(7).bitmap, "shao");

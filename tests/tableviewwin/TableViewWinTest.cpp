@@ -17,6 +17,7 @@
 #include "framework/HallRecords.h"
 #include "game/CGameState.h"
 #include "game/CTableView.h"
+#include "game/GameInfoCorner.h"
 #include "game/TableViewLayout.h"
 #include "platform/CFrameWnd.h"
 #include "rules/RuleFlags.h"
@@ -143,6 +144,27 @@ public:
     uint32_t GetTableColour() const override { return kTable; }
 };
 
+// The points pane's side: what the view asked of it.
+class FakePointsPane : public ITableViewPointsPane {
+public:
+    int total = 0;
+    bool totalOnTable = false;
+    std::vector<std::string> calls;
+    bool HasCard(int) const override { return false; }
+    bool FindFreePlace(int&, int&) const override { return false; }
+    void AddCapturedCard(int) override {}
+    int GetCapturedTotal() const override { return total; }
+    bool IsTotalOnTable() const override { return totalOnTable; }
+    void ClearCapturedPoints() override { calls.push_back("clearCaptured"); }
+    void AddRoundResult(const RoundResultRecord&) override { calls.push_back("roundResult"); }
+    void AddPlayerRow(const PlayerRecord& r) override { calls.push_back("add " + std::to_string(r.userId)); }
+    void RemovePlayerRow(int32_t userId) override { calls.push_back("remove " + std::to_string(userId)); }
+    void ClearPlayers() override { calls.push_back("clearPlayers"); }
+    void OnWaitingForTable() override { calls.push_back("waiting"); }
+    void RebuildPlayers(const void*, size_t) override { calls.push_back("rebuild"); }
+    bool Asked(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+};
+
 // The state's own chair and size, as the view gives them.
 class StateSurface : public ITableSurface {
 public:
@@ -169,6 +191,7 @@ protected:
         TableViewHosts h;
         h.requests = &requests;
         h.app = &app;
+        h.pointsPane = &pane;
         return h;
     }
     void SetUp() override
@@ -211,6 +234,27 @@ protected:
         state.Record().status = TableStatus::kGameRunning | TableStatus::kPlaying;
     }
 
+    // How many pixels of the rectangle are near the colour.
+    int CountNear(const Canvas& canvas, const IntRect& r, uint32_t rgb, int tolerance) const
+    {
+        int n = 0;
+        for (int y = std::max(r.top, 0); y < std::min(r.bottom, kHeight); ++y)
+            for (int x = std::max(r.left, 0); x < std::min(r.right, kWidth); ++x)
+                if (Near(canvas.Bits()[y * kWidth + x] & 0xFFFFFFu, rgb, tolerance)) ++n;
+        return n;
+    }
+    void Print(Canvas& canvas) { ::SendMessageA(view.m_hWnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT); }
+    void SavePng(const Canvas& canvas, const char* name)
+    {
+        char path[MAX_PATH] = "";
+        ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+        std::string file(path);
+        file = file.substr(0, file.find_last_of("\\/") + 1) + name;
+        ASSERT_TRUE(WritePngFile(file, canvas.Width(), canvas.Height(), canvas.Bits()));
+        std::printf("screenshot: %s\n", file.c_str());
+    }
+
+    FakePointsPane pane;
     StateSurface surface;
     CGameState state;
     FakeRequests requests;
@@ -636,6 +680,182 @@ TEST_F(TableViewWin, ATractorAnimationRunsItsFramesAndStops)
     for (int i = 0; i < 27; ++i) Timer(T::kAnimation);
     EXPECT_FALSE(view.Animations().IsRunning());
     EXPECT_FALSE(view.Timers().IsArmed(T::kAnimation));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableViewWin, ButtonsFollowThePhasesOfAHand)
+{
+    view.OnTableChanged();
+    EXPECT_TRUE(Visible(B::kStart));
+    // A new hand: the start button goes, the four call buttons come.
+    state.Record().status = TableStatus::kGameRunning | TableStatus::kCalling;
+    view.OnNewHand();
+    EXPECT_EQ(view.GetButtonPhase(), ButtonPhase::Calling);
+    EXPECT_FALSE(Visible(B::kStart));
+    for (int id : {B::kCallDiamonds, B::kCallClubs, B::kCallHearts, B::kCallSpades}) EXPECT_TRUE(Visible(id)) << id;
+    EXPECT_FALSE(Visible(B::kCallBigJoker));
+    // Another chair's banker buries: every call button goes.
+    state.Record().status = TableStatus::kGameRunning | TableStatus::kBurying;
+    state.SetBankerChair(2);
+    view.OnBottomToBanker();
+    EXPECT_EQ(view.GetButtonPhase(), ButtonPhase::OthersTurn);
+    for (int id : {B::kCallDiamonds, B::kCallClubs, B::kCallHearts, B::kCallSpades, B::kBury})
+        EXPECT_FALSE(Visible(id)) << id;
+    // A play of the chair before ours hands us the turn; our play hands it on.
+    Playing();
+    OwnHand({Card(0, 5), Card(1, 9)});
+    CardsPlayedRecord played{};
+    played.chair = 3;
+    played.nextChair = 0;
+    played.cardsLeft = 5;
+    played.placeInTrick = 1;
+    played.cardType = 1;
+    played.count = 1;
+    std::fill(std::begin(played.cards), std::end(played.cards), kNoCard);
+    played.cards[0] = Card(0, 9);
+    std::vector<int> others(kHandListSize, kNoCard);
+    for (int i = 0; i < 6; ++i) others[i] = 0;
+    for (int p = 0; p < 3; ++p) view.CardArea().SetHand(p, 6, others.data());
+    view.OnCardsPlayed(played);
+    EXPECT_EQ(view.GetButtonPhase(), ButtonPhase::OwnPlayTurn);
+    EXPECT_TRUE(Visible(B::kPlay));
+    EXPECT_TRUE(Visible(B::kAutoPlayOn));
+    played.chair = 1;
+    played.nextChair = 2;
+    played.placeInTrick = 3;
+    view.OnCardsPlayed(played);
+    EXPECT_FALSE(Visible(B::kPlay));
+    EXPECT_TRUE(Visible(B::kAutoPlayOn));
+    // The hand's result takes every governed button away.
+    RoundResultRecord result{};
+    view.OnRoundResult(result);
+    for (int id : kPhaseButtons) EXPECT_FALSE(Visible(id)) << id;
+    EXPECT_TRUE(pane.Asked("roundResult"));
+}
+
+TEST_F(TableViewWin, TheJokerCallButtonsCarryTheirIcons)
+{
+    for (int id : {B::kCallBigJoker, B::kCallSmallJoker}) {
+        HWND button = ::GetDlgItem(view.m_hWnd, id);
+        ASSERT_NE(button, nullptr);
+        EXPECT_NE(::GetWindowLongA(button, GWL_STYLE) & BS_ICON, 0) << id;
+        EXPECT_NE(::SendMessageA(button, BM_GETIMAGE, IMAGE_ICON, 0), 0) << id;
+    }
+    // Both pictures are the program's icons 260 and 264.
+    for (int icon : {CTableView::kBigJokerIcon, CTableView::kSmallJokerIcon}) {
+        HICON loaded = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(icon));
+        EXPECT_NE(loaded, nullptr) << icon;
+    }
+}
+
+TEST_F(TableViewWin, TheInfoCornerShowsTheCallsCardCorners)
+{
+    view.Images().LoadLibraryImages(HallFolder());
+    view.LoadSkinResources();
+    state.Record().status = TableStatus::kGameRunning | TableStatus::kCalling;
+    // The corner's icons stand right of its texts: x 25 .. 55, y 22 .. 52.
+    const IntRect icons{InfoCorner::kIconX, InfoCorner::kIconY, InfoCorner::kIconX + InfoCorner::kIconStep + 16,
+                        InfoCorner::kIconY + InfoCorner::kIconHeight};
+    Canvas before(kWidth, kHeight);
+    ASSERT_TRUE(before.Ready());
+    Print(before);
+    EXPECT_EQ(CountNear(before, icons, 0xFFFFFF, 24), 0);
+    state.SetCallCard(Card(2, 1));
+    state.SetCallCount(2);
+    Canvas after(kWidth, kHeight);
+    ASSERT_TRUE(after.Ready());
+    Print(after);
+    // The white of two card faces' corners, clipped to 16 x 30 each.
+    const int white = CountNear(after, icons, 0xFFFFFF, 24);
+    EXPECT_GT(white, 100);
+    EXPECT_LE(white, 2 * 16 * 30);
+    SavePng(after, "tableview_infocorner.png");
+}
+
+TEST_F(TableViewWin, TheCapturedTotalIsDrawnWhileThePointsPaneCannot)
+{
+    view.Images().LoadLibraryImages(HallFolder());
+    view.LoadSkinResources();
+    pane.total = 85;
+    const int W = view.GetPaneWidth();
+    const IntRect area = view.GetCapturedTotalRect();
+    EXPECT_EQ(area.left, W - 110);
+    EXPECT_EQ(area.top, 30);
+    Canvas pane(kWidth, kHeight);
+    ASSERT_TRUE(pane.Ready());
+    Print(pane);
+    this->pane.totalOnTable = true;
+    Canvas table(kWidth, kHeight);
+    ASSERT_TRUE(table.Ready());
+    Print(table);
+    // Nothing else changed: the differing pixels are the label's and the digits'.
+    auto differing = [&](const IntRect& r) {
+        int n = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                if (inside && pane.Bits()[y * kWidth + x] != table.Bits()[y * kWidth + x]) ++n;
+            }
+        return n;
+    };
+    const IntRect all{0, 0, kWidth, kHeight};
+    EXPECT_EQ(differing(all), differing(area));
+    EXPECT_GT(differing(IntRect{W - 110, 30, W - 40, 55}), 200);  // "xjf"
+    EXPECT_GT(differing(IntRect{W - 40, 33, W - 40 + 26, area.bottom}), 20);  // "85"
+    SavePng(table, "tableview_captured_total.png");
+}
+
+TEST_F(TableViewWin, PlayersComingAndGoingReachThePlatesAndThePointsPane)
+{
+    app.playing = false;
+    PlayerRecord player{};
+    player.chair = 2;  // position 1 for own chair 0
+    player.userId = 77;
+    std::strcpy(player.name, "seat2");
+    view.OnPlayerEntered(player);
+    EXPECT_EQ(view.SeatBoard().Plate(1).name, "seat2");
+    EXPECT_TRUE(pane.Asked("add 77"));
+    view.SeatBoard().MarkReady(2);
+    view.SeatBoard().MarkReady(1);  // position 0 stays ready across the next hand
+    view.OnPlayerLeft(player);
+    EXPECT_EQ(view.SeatBoard().Plate(1).name, "");
+    EXPECT_FALSE(view.SeatBoard().Plate(1).ready);
+    EXPECT_TRUE(pane.Asked("remove 77"));
+    // The table cleared for the next hand keeps the ready marks and clears the captured cards.
+    view.ClearForNextHand(1, 3);
+    EXPECT_TRUE(view.SeatBoard().Plate(0).ready);
+    EXPECT_TRUE(pane.Asked("clearCaptured"));
+    view.ShowWaitingForTable();
+    EXPECT_TRUE(pane.Asked("waiting"));
+    EXPECT_EQ(state.GetChairLevel(0), 0);
+    view.OnSeatList();
+    EXPECT_TRUE(pane.Asked("clearPlayers"));
+    std::vector<uint8_t> moved(sizeof(MovedTableRecord), 0);
+    view.OnMovedTable(moved.data(), moved.size());
+    EXPECT_TRUE(pane.Asked("rebuild"));
+}
+
+TEST_F(TableViewWin, APlayerWhoLeftLeavesAnEmptyPlateInRoomsWithTypeBitOne)
+{
+    app.playing = false;
+    app.roomType = RoomType::kServerSeatsBit1;
+    view.SeatBoard().LoadPlayers({});
+    PlayerRecord player{};
+    player.chair = 1;  // position 0
+    player.userId = 55;
+    std::strcpy(player.name, "gone");
+    view.OnPlayerEntered(player);
+    view.OnPlayerLeft(player);
+    // Back in the chair's plate through the application's records, then cleared at the next hand.
+    view.OnPlayerEntered(player);
+    view.OnPlayerLeft(player);
+    view.SeatBoard().SetPlayer(player);
+    view.ClearForNextHand(1, 3);
+    EXPECT_EQ(view.SeatBoard().Plate(0).name, "");
+    for (int p = 0; p < 4; ++p) EXPECT_FALSE(view.SeatBoard().Plate(p).banker) << p;
 }
 
 }  // namespace

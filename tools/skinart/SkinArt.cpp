@@ -5,6 +5,8 @@
 //   skinart --card-library OUTPUT_FOLDER
 // draws the card-image library's bitmaps as ID.bmp and the resource script
 // kwcardres.rc that lists them.
+//   skinart --icons OUTPUT_FOLDER
+// draws the program's icons: the joker call buttons' JokerBig.ico and JokerSmall.ico.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "tools/skinart/AnimationFrames.h"
 #include "tools/skinart/CardFaces.h"
 #include "tools/skinart/CardLibrary.h"
+#include "tools/skinart/JokerIcons.h"
 #include "tools/skinart/PixelFont.h"
 #include "tools/skinart/RgbImage.h"
 #include "tools/skinart/RgbaImage.h"
@@ -282,16 +285,30 @@ int DrawLibrary()
     return g_failures ? 1 : 0;
 }
 
+int DrawIcons()
+{
+    if (!MakeFolder(g_folder)) return 1;
+    for (const bool big : {true, false}) {
+        const std::vector<uint8_t> ico = EncodeIco(DrawJokerIcon(big));
+        SaveBytes(g_folder + (big ? "/JokerBig.ico" : "/JokerSmall.ico"), ico.data(), ico.size());
+    }
+    return g_failures ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--icons") == 0) {
+        g_folder = argv[2];
+        return DrawIcons();
+    }
     if (argc == 3 && std::strcmp(argv[1], "--card-library") == 0) {
         g_folder = argv[2];
         return DrawLibrary();
     }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: skinart OUTPUT_FOLDER | skinart --card-library OUTPUT_FOLDER\n");
+        std::fprintf(stderr, "usage: skinart OUTPUT_FOLDER | skinart --card-library OUTPUT_FOLDER | skinart --icons OUTPUT_FOLDER\n");
         return 2;
     }
     g_folder = argv[1];
