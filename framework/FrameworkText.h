@@ -4,9 +4,15 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // Removes leading and trailing blanks (space, tab, CR, LF) in place.
 void TrimSpaces(std::string& text);
+
+// The lines of a text, each ended by LF or CR LF (the ending not kept); a last line
+// without an ending is kept as it stands.
+std::vector<std::string> SplitLines(std::string_view text);
 
 // A colour as "red green blue" in decimal (0x00BBGGRR). An empty text gives
 // the default; a missing part repeats the one before it, so "n" is (n, n, n)

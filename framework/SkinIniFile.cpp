@@ -52,22 +52,14 @@ bool SameKey(const std::string& a, const std::string& b)
 // appended. Lines end in CR LF as the platform writes them.
 bool WriteProfileLine(const char* section, const char* key, const std::string& value, const std::string& path)
 {
-    std::vector<std::string> lines;
+    std::string text;
     if (FILE* in = std::fopen(path.c_str(), "rb")) {
-        std::string line;
-        int c;
-        while ((c = std::fgetc(in)) != EOF) {
-            if (c == '\n') {
-                if (!line.empty() && line.back() == '\r') line.pop_back();
-                lines.push_back(line);
-                line.clear();
-            } else {
-                line.push_back(static_cast<char>(c));
-            }
-        }
-        if (!line.empty()) lines.push_back(line);
+        char chunk[4096];
+        size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) text.append(chunk, n);
         std::fclose(in);
     }
+    std::vector<std::string> lines = SplitLines(text);
     const std::string entry = std::string(key) + "=" + value;
     size_t start = lines.size();
     for (size_t i = 0; i < lines.size(); ++i) {

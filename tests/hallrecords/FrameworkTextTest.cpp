@@ -81,6 +81,25 @@ TEST(FrameworkTextTest, HttpPrefixTrimAndNumbers)
     EXPECT_EQ(IntToString(-2147483647 - 1), "-2147483648");
 }
 
+TEST(FrameworkTextTest, SplitLinesDropsLineEndsAndKeepsAnUnendedLastLine)
+{
+    using Lines = std::vector<std::string>;
+    const struct {
+        const char* text;
+        Lines lines;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\n", {"a", "b"}},
+        {"\n\r\n", {"", ""}},
+        {"a\r\r\nb", {"a\r", "b"}},
+        // Only a CR before the LF is an ending; one at the unended end stays.
+        {"a\rb\r", {"a\rb\r"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
+}
+
 TEST(TileGeometryTest, TilesAlignToTheDeviceOrigin)
 {
     EXPECT_EQ(TileOffset(5, 4), 1);

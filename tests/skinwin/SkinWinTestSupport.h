@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/FrameworkText.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/controls2/Controls2TestSupport.h"
 #include "tools/skinart/RgbImage.h"
@@ -27,23 +28,18 @@ public:
     SkinLog() : m_start(Size()) {}
     std::vector<std::string> Lines() const
     {
-        std::vector<std::string> lines;
         FILE* file = std::fopen(Path().c_str(), "rb");
-        if (!file) return lines;
+        if (!file) return {};
         std::fseek(file, static_cast<long>(m_start), SEEK_SET);
-        std::string line;
-        int c;
-        while ((c = std::fgetc(file)) != EOF) {
-            if (c == '\n') {
-                if (!line.empty() && line.back() == '\r') line.pop_back();
-                lines.push_back(line);
-                line.clear();
-            } else {
-                line.push_back(static_cast<char>(c));
-            }
-        }
+        std::string text;
+        char chunk[4096];
+        size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, n);
         std::fclose(file);
-        return lines;
+        // A line the library is still writing is left for the next look.
+        const size_t end = text.rfind('\n');
+        text.resize(end == std::string::npos ? 0 : end + 1);
+        return SplitLines(text);
     }
     bool Has(const std::string& start) const
     {
