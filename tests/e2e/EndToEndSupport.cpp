@@ -3,6 +3,7 @@
 #include <winsock2.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <random>
 
@@ -11,6 +12,8 @@ namespace e2e {
 namespace {
 
 constexpr DWORD kHallDeadlineMs = 180000;
+
+}  // namespace
 
 void RemoveClientLogs()
 {
@@ -39,7 +42,12 @@ std::vector<std::string> ReadClientLogs()
     return lines;
 }
 
-}  // namespace
+void KeepLines(const std::string& path, const std::vector<std::string>& lines)
+{
+    std::ofstream copy(path, std::ios::binary | std::ios::trunc);
+    for (const std::string& l : lines)
+        copy << l << "\n";
+}
 
 std::string ProgramDir()
 {
@@ -60,6 +68,28 @@ bool WriteRandomKey(const std::string& path, unsigned char (&key)[16])
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << hex << "\n";
     return bool(out);
+}
+
+bool WriteFreshKeys(uint8_t (&transportKey)[kTransportKeyBytes])
+{
+    const std::string dir = ProgramDir();
+    unsigned char transport[16];
+    unsigned char hall[16];
+    static_assert(sizeof(transport) == kTransportKeyBytes);
+    if (!WriteRandomKey(dir + "transport.key", transport) || !WriteRandomKey(dir + "hall.key", hall))
+        return false;
+    std::memcpy(transportKey, transport, sizeof(transport));
+    return true;
+}
+
+void WriteGameSettings()
+{
+    const std::string dir = ProgramDir();
+    const std::string skin = dir + "skins\\skin1\\skin.ini";
+    const std::string gameIni = dir + "wjkb.ini";
+    DeleteFileA(gameIni.c_str());
+    if (GetFileAttributesA(skin.c_str()) != INVALID_FILE_ATTRIBUTES)
+        WritePrivateProfileStringA("SKIN", "Path", skin.c_str(), gameIni.c_str());
 }
 
 int ClosedPort()
@@ -91,15 +121,14 @@ std::string Quote(const std::string& argument)
     return quoted + "\"";
 }
 
-HallRun RunHall(const std::string& name, const std::string& options, const std::vector<std::string>& env)
+HANDLE StartHall(const std::string& hallLog, const std::string& client, const std::string& options,
+                 const std::vector<std::string>& env)
 {
-    HallRun run;
     const std::string dir = ProgramDir();
-    const std::string logPath = dir + "e2e-" + name + "-hall.log";
-    DeleteFileA(logPath.c_str());
+    DeleteFileA(hallLog.c_str());
     RemoveClientLogs();
-    std::string commandLine = Quote(dir + "testhall.exe") + " --log " + Quote(logPath) + " --client " +
-                              Quote(dir + "LevelUp.exe") + " " + options;
+    std::string commandLine = Quote(dir + "testhall.exe") + " --log " + Quote(hallLog) + " --client " +
+                              Quote(dir + client) + " " + options;
     std::vector<char> line(commandLine.begin(), commandLine.end());
     line.push_back(0);
     for (const std::string& variable : env) {
@@ -114,22 +143,31 @@ HallRun RunHall(const std::string& name, const std::string& options, const std::
     for (const std::string& variable : env)
         SetEnvironmentVariableA(variable.substr(0, variable.find('=')).c_str(), nullptr);
     if (!started)
-        return run;
+        return nullptr;
     CloseHandle(info.hThread);
-    if (WaitForSingleObject(info.hProcess, kHallDeadlineMs) == WAIT_OBJECT_0) {
+    return info.hProcess;
+}
+
+HallRun RunHall(const std::string& name, const std::string& options, const std::vector<std::string>& env)
+{
+    HallRun run;
+    const std::string dir = ProgramDir();
+    const std::string logPath = dir + "e2e-" + name + "-hall.log";
+    const HANDLE process = StartHall(logPath, "LevelUp.exe", options, env);
+    if (!process)
+        return run;
+    if (WaitForSingleObject(process, kHallDeadlineMs) == WAIT_OBJECT_0) {
         DWORD code = 0;
-        GetExitCodeProcess(info.hProcess, &code);
+        GetExitCodeProcess(process, &code);
         run.status = int(code);
     } else {
-        TerminateProcess(info.hProcess, 98);
+        TerminateProcess(process, 98);
     }
-    CloseHandle(info.hProcess);
+    CloseHandle(process);
     run.hall = ReadLines(logPath);
     run.client = ReadClientLogs();
     // Kept beside the programs for whoever looks into a failure.
-    std::ofstream copy(dir + "e2e-" + name + "-client.log", std::ios::binary | std::ios::trunc);
-    for (const std::string& l : run.client)
-        copy << l << "\n";
+    KeepLines(dir + "e2e-" + name + "-client.log", run.client);
     return run;
 }
 

@@ -5,8 +5,11 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "transport/WireFormat.h"
 
 namespace e2e {
 
@@ -16,8 +19,28 @@ std::string ProgramDir();
 // Writes a new random key of 32 hex digits into the file.
 bool WriteRandomKey(const std::string& path, unsigned char (&key)[16]);
 
+// New random transport and hall keys in their files beside the programs; the
+// transport key for the test server.
+bool WriteFreshKeys(uint8_t (&transportKey)[kTransportKeyBytes]);
+// The game's settings file made anew, naming the project's skin when it lies
+// beside the program.
+void WriteGameSettings();
+
 // A local port that nothing listens on.
 int ClosedPort();
+
+// The clients' daily logs beside the programs: removed, and read one after another.
+void RemoveClientLogs();
+std::vector<std::string> ReadClientLogs();
+// Writes the lines to the file, each ended by LF.
+void KeepLines(const std::string& path, const std::vector<std::string>& lines);
+
+// Starts the test hall logging to hallLog, with client (a program beside it) and
+// the options after --log and --client; the client's earlier logs are removed
+// first. Variables in env ("NAME=value") are set for the hall and the client it
+// starts. The hall's process, or null.
+HANDLE StartHall(const std::string& hallLog, const std::string& client, const std::string& options,
+                 const std::vector<std::string>& env);
 
 struct HallRun {
     int status = -1;                // the test hall's exit status, -1 when it did not end in time

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,22 +68,12 @@ class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string dir = ProgramDir();
-        unsigned char transportKey[16];
-        unsigned char hallKey[16];
-        ASSERT_TRUE(WriteRandomKey(dir + "transport.key", transportKey));
-        ASSERT_TRUE(WriteRandomKey(dir + "hall.key", hallKey));
         uint8_t key[kTransportKeyBytes];
-        std::memcpy(key, transportKey, sizeof(key));
+        ASSERT_TRUE(WriteFreshKeys(key));
         m_server = std::make_unique<testserver::CTestGameServer>(key);
         ASSERT_TRUE(m_server->Start(0));
-        // The game's settings: the project's skin when it is beside the program.
-        const std::string skin = dir + "skins\\skin1\\skin.ini";
-        const std::string gameIni = dir + "wjkb.ini";
-        DeleteFileA(gameIni.c_str());
-        if (GetFileAttributesA(skin.c_str()) != INVALID_FILE_ATTRIBUTES)
-            WritePrivateProfileStringA("SKIN", "Path", skin.c_str(), gameIni.c_str());
-        DeleteFileA((dir + "hall-started.log").c_str());
+        WriteGameSettings();
+        DeleteFileA((ProgramDir() + "hall-started.log").c_str());
     }
 
     void TearDown() override

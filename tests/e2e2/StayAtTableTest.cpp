@@ -53,23 +53,14 @@ class StayAtTable : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string dir = ProgramDir();
-        unsigned char transportKey[16];
-        unsigned char hallKey[16];
-        ASSERT_TRUE(WriteRandomKey(dir + "transport.key", transportKey));
-        ASSERT_TRUE(WriteRandomKey(dir + "hall.key", hallKey));
         uint8_t key[kTransportKeyBytes];
-        std::memcpy(key, transportKey, sizeof(key));
+        ASSERT_TRUE(WriteFreshKeys(key));
         m_server = std::make_unique<testserver::CTestGameServer>(key);
         m_server->Answers().Set(kRequestEnterGame, testserver::ServerAnswer::Reply(kReplyEnterSeated));
         ASSERT_TRUE(m_server->Start(0));
         m_notices.Serve("/notify/game/7.txt", kNoticeBody);
         ASSERT_TRUE(m_notices.Start(0));
-        const std::string skin = dir + "skins\\skin1\\skin.ini";
-        const std::string gameIni = dir + "wjkb.ini";
-        DeleteFileA(gameIni.c_str());
-        if (GetFileAttributesA(skin.c_str()) != INVALID_FILE_ATTRIBUTES)
-            WritePrivateProfileStringA("SKIN", "Path", skin.c_str(), gameIni.c_str());
+        WriteGameSettings();
     }
 
     void TearDown() override

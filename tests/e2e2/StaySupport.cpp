@@ -1,7 +1,6 @@
 #include "tests/e2e2/StaySupport.h"
 
 #include <cstdlib>
-#include <fstream>
 
 #include "tests/e2e/EndToEndSupport.h"
 
@@ -10,18 +9,6 @@ namespace e2e {
 namespace {
 
 constexpr DWORD kPollMs = 50;
-
-void RemoveClientLog()
-{
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((ProgramDir() + "Game*.log").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do
-        DeleteFileA((ProgramDir() + found.cFileName).c_str());
-    while (FindNextFileA(search, &found));
-    FindClose(search);
-}
 
 std::string WaitIn(const std::vector<std::string>& texts, size_t count, int timeoutMs,
                    std::vector<std::string> (*read)(const std::string&), const std::string& path)
@@ -40,7 +27,7 @@ std::string WaitIn(const std::vector<std::string>& texts, size_t count, int time
 
 std::vector<std::string> ReadClient(const std::string&)
 {
-    return ReadClientLog();
+    return ReadClientLogs();
 }
 
 }  // namespace
@@ -53,47 +40,11 @@ bool HoldsAll(const std::string& line, const std::vector<std::string>& texts)
     return true;
 }
 
-std::vector<std::string> ReadClientLog()
-{
-    std::vector<std::string> lines;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((ProgramDir() + "Game*.log").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return lines;
-    do {
-        for (const std::string& line : ReadLines(ProgramDir() + found.cFileName))
-            lines.push_back(line);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return lines;
-}
-
 CStay::CStay(const std::string& name, const std::string& options, const std::vector<std::string>& env)
     : m_name(name)
 {
-    const std::string dir = ProgramDir();
-    m_hallLog = dir + "e2e2-" + name + "-hall.log";
-    DeleteFileA(m_hallLog.c_str());
-    RemoveClientLog();
-    std::string commandLine = Quote(dir + "testhall.exe") + " --log " + Quote(m_hallLog) + " --client " +
-                              Quote(dir + "TableGame.exe") + " " + options;
-    std::vector<char> line(commandLine.begin(), commandLine.end());
-    line.push_back(0);
-    for (const std::string& variable : env) {
-        const size_t equals = variable.find('=');
-        SetEnvironmentVariableA(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str());
-    }
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info = {};
-    const BOOL started =
-        CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &startup, &info);
-    for (const std::string& variable : env)
-        SetEnvironmentVariableA(variable.substr(0, variable.find('=')).c_str(), nullptr);
-    if (!started)
-        return;
-    CloseHandle(info.hThread);
-    m_process = info.hProcess;
+    m_hallLog = ProgramDir() + "e2e2-" + name + "-hall.log";
+    m_process = StartHall(m_hallLog, "TableGame.exe", options, env);
 }
 
 CStay::~CStay()
@@ -104,9 +55,7 @@ CStay::~CStay()
         CloseHandle(m_process);
     }
     // Kept beside the programs for whoever looks into a failure.
-    std::ofstream copy(ProgramDir() + "e2e2-" + m_name + "-client.log", std::ios::binary | std::ios::trunc);
-    for (const std::string& l : ReadClientLog())
-        copy << l << "\n";
+    KeepLines(ProgramDir() + "e2e2-" + m_name + "-client.log", ReadClientLogs());
 }
 
 std::string CStay::WaitHall(const std::vector<std::string>& texts, int timeoutMs)
@@ -163,7 +112,7 @@ std::vector<std::string> CStay::HallLog() const
 
 std::vector<std::string> CStay::ClientLog() const
 {
-    return ReadClientLog();
+    return ReadClientLogs();
 }
 
 }  // namespace e2e

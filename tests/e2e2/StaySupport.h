@@ -46,6 +46,5 @@ private:
 
 // The line holds every one of the texts.
 bool HoldsAll(const std::string& line, const std::vector<std::string>& texts);
-std::vector<std::string> ReadClientLog();
 
 }  // namespace e2e
