@@ -73,6 +73,7 @@ public:
     int GetOwnChair() const override { return 0; }
     int GetUserId() const override { return 501; }
     int GetRoomType() const override { return 0; }
+    int GetRoomOptions() const override { return 0; }
     bool IsGamePlaying() const override { return true; }
     bool IsRelaunched() const override { return false; }
     bool IsPlayerSeated() const override { return true; }

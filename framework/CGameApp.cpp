@@ -680,6 +680,11 @@ int32_t CGameApp::GetEnterParam() const
     return m_players.GetEnterParam();
 }
 
+int32_t CGameApp::GetRoomOptions() const
+{
+    return m_launch.roomOptions;
+}
+
 void CGameApp::SetRoomOptions(int32_t options)
 {
     m_launch.roomOptions = options;

@@ -153,6 +153,7 @@ public:
     int32_t GetChairNo() const override;
     int32_t GetLookerFlag() const override;
     int32_t GetRoomType() const override;
+    int32_t GetRoomOptions() const;
     int32_t GetEnterParam() const override;
     void SetRoomOptions(int32_t options) override;
     std::string GetWindowTitle() const override;

@@ -10,6 +10,8 @@ public:
     // The shortest tractor of pairs is two pairs.
     static const int kTractorMinLengths[16];
 
-    CClientRules();
+    // The room's option word goes into the first chair's flag word, where the
+    // rules' chair-flag queries read it; no other chair carries flags here.
+    explicit CClientRules(int roomOptions = 0);
     ~CClientRules() override;
 };

@@ -1063,7 +1063,8 @@ void CTableView::PaintFlightFrame(const IntRect& from, const IntRect& to, int fa
 
 void CTableView::QueuePlayAnimation(const int* cards, int count, bool leadsTrick, int position)
 {
-    const int type = ClassifyPlayedCards(cards, count, m_state.GetTrumpSuit(), m_state.GetLevel());
+    const int options = m_hosts.app ? m_hosts.app->GetRoomOptions() : 0;
+    const int type = ClassifyPlayedCards(cards, count, m_state.GetTrumpSuit(), m_state.GetLevel(), options);
     const auto entry = AnimationForPlay(type, leadsTrick, position);
     if (!entry) return;
     // A full queue refuses the entry and keeps the waiting ones.

@@ -39,7 +39,7 @@ std::optional<AnimationEntry> AnimationForPlay(int cardType, bool leadsTrick, in
     return std::nullopt;
 }
 
-int ClassifyPlayedCards(const int* cards, int count, int trumpSuit, int level)
+int ClassifyPlayedCards(const int* cards, int count, int trumpSuit, int level, int roomOptions)
 {
     if (!cards || count <= 0 || count > kPlayListSize) return 0;
     int list[kPlayListSize + 1];
@@ -48,7 +48,7 @@ int ClassifyPlayedCards(const int* cards, int count, int trumpSuit, int level)
         list[i] = cards[i];
     }
     for (int i = count; i <= kPlayListSize; ++i) list[i] = kNoCard;
-    CClientRules rules;
+    CClientRules rules(roomOptions);
     return rules.ClassifyCards(list, count, trumpSuit, level);
 }
 

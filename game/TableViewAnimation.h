@@ -32,8 +32,9 @@ std::string AnimationFrameFile(const std::string& skinFolder, int set, int frame
 // The animation of a play of that card type from a screen position: a tractor
 // always, a throw only when it leads its trick; mirrored from the right-hand seat.
 std::optional<AnimationEntry> AnimationForPlay(int cardType, bool leadsTrick, int position);
-// The played cards' type through the client's rules (0 for no cards or a bad list).
-int ClassifyPlayedCards(const int* cards, int count, int trumpSuit, int level);
+// The played cards' type through the client's rules made with the room's
+// option word (0 for no cards or a bad list).
+int ClassifyPlayedCards(const int* cards, int count, int trumpSuit, int level, int roomOptions);
 
 // Left = width / 4, top = height / 3, the size of the first frame.
 IntRect AnimationRect(int clientWidth, int clientHeight, int frameWidth, int frameHeight);

@@ -27,6 +27,7 @@ void CTableViewAppHost::ShowChatLine(const char* line)
 int CTableViewAppHost::GetOwnChair() const { return m_app.GetChairNo(); }
 int CTableViewAppHost::GetUserId() const { return m_app.GetUserId(); }
 int CTableViewAppHost::GetRoomType() const { return m_app.GetRoomType(); }
+int CTableViewAppHost::GetRoomOptions() const { return m_app.GetRoomOptions(); }
 bool CTableViewAppHost::IsGamePlaying() const { return m_app.IsGamePlaying() != 0; }
 bool CTableViewAppHost::IsRelaunched() const { return m_app.IsRelaunched() != 0; }
 bool CTableViewAppHost::IsPlayerSeated() const { return m_app.Players().IsPlayerSeated(); }

@@ -28,6 +28,7 @@ public:
     int GetOwnChair() const override;
     int GetUserId() const override;
     int GetRoomType() const override;
+    int GetRoomOptions() const override;
     bool IsGamePlaying() const override;
     bool IsRelaunched() const override;
     bool IsPlayerSeated() const override;

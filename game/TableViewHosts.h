@@ -37,6 +37,8 @@ public:
     virtual int GetOwnChair() const = 0;
     virtual int GetUserId() const = 0;
     virtual int GetRoomType() const = 0;
+    // The room's option word: the launch line's, replaced by the enter data and the game-running answer.
+    virtual int GetRoomOptions() const = 0;
     virtual bool IsGamePlaying() const = 0;
     virtual bool IsRelaunched() const = 0;
     virtual bool IsPlayerSeated() const = 0;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "game/CClientRules.h"
 #include "game/TableViewAnimation.h"
 #include "rules/TrumpGameLogic.h"
 
@@ -40,13 +43,63 @@ TEST(TableViewAnimation, PlayedCardsClassifiedByTheRules)
 {
     // Trump spades, level "2": hearts 5 5 6 6 is a tractor, hearts 5 a single.
     const int tractor[] = {Code(2, 4), Code(2, 4, 1), Code(2, 5), Code(2, 5, 1)};
-    EXPECT_EQ(ClassifyPlayedCards(tractor, 4, 3, 1), CardType::kPairTractor);
-    EXPECT_EQ(ClassifyPlayedCards(tractor, 1, 3, 1), CardType::kSingle);
+    EXPECT_EQ(ClassifyPlayedCards(tractor, 4, 3, 1, 0), CardType::kPairTractor);
+    EXPECT_EQ(ClassifyPlayedCards(tractor, 1, 3, 1, 0), CardType::kSingle);
     const int bad[] = {Code(2, 4), 500};
-    EXPECT_EQ(ClassifyPlayedCards(bad, 2, 3, 1), 0);
-    EXPECT_EQ(ClassifyPlayedCards(tractor, 0, 3, 1), 0);
-    EXPECT_EQ(ClassifyPlayedCards(tractor, -3, 3, 1), 0);
-    EXPECT_EQ(ClassifyPlayedCards(nullptr, 4, 3, 1), 0);
+    EXPECT_EQ(ClassifyPlayedCards(bad, 2, 3, 1, 0), 0);
+    EXPECT_EQ(ClassifyPlayedCards(tractor, 0, 3, 1, 0), 0);
+    EXPECT_EQ(ClassifyPlayedCards(tractor, -3, 3, 1, 0), 0);
+    EXPECT_EQ(ClassifyPlayedCards(nullptr, 4, 3, 1, 0), 0);
+}
+
+// The room's option word rides in the first chair's flag word: the rules' flag
+// queries see its bits, and no bit of it changes a play's type, so the frame
+// set an animation picks is the same in every room.
+TEST(TableViewAnimation, RoomOptionsReachTheRulesButLeaveThePlayTypes)
+{
+    struct Flags {
+        int options;
+        int has400, has80000, has200, has100000;
+    } flags[] = {
+        {0, 0, 0, 0, 0},
+        {0x400, 1, 0, 0, 0},
+        {0x80000, 0, 1, 0, 0},
+        {0x200, 0, 0, 1, 0},
+        {0x100000, 0, 0, 0, 1},
+        {0x4 | 0x4000, 0, 0, 0, 0},  // the framework's safe-box and no-leave bits
+        {-1, 1, 1, 1, 1},
+    };
+    for (const auto& f : flags) {
+        CClientRules rules(f.options);
+        EXPECT_EQ(rules.AnyHasFlag400(), f.has400) << std::hex << f.options;
+        EXPECT_EQ(rules.AnyHasFlag80000(), f.has80000) << std::hex << f.options;
+        EXPECT_EQ(rules.AnyHasFlag200(), f.has200) << std::hex << f.options;
+        EXPECT_EQ(rules.AnyHasFlag100000(), f.has100000) << std::hex << f.options;
+    }
+
+    struct Play {
+        const char* what;
+        std::vector<int> cards;
+        int trumpSuit, level, type;
+    } plays[] = {
+        {"pairs of hearts 5 and 6", {Code(2, 4), Code(2, 4, 1), Code(2, 5), Code(2, 5, 1)}, 3, 1,
+         CardType::kPairTractor},
+        {"small and big joker pairs", {104, 106, 105, 107}, 3, 1, CardType::kPairTractor},
+        {"pairs of spade ace and two at level 5", {Code(3, 13), Code(3, 13, 1), Code(3, 1), Code(3, 1, 1)}, 2, 4,
+         CardType::kPairTractor},
+        {"pairs of hearts 6 and 8 at level 7", {Code(2, 5), Code(2, 5, 1), Code(2, 7), Code(2, 7, 1)}, 2, 6,
+         CardType::kThrow},
+        {"club ace and king", {Code(1, 13), Code(1, 12)}, 3, 1, CardType::kThrow},
+        {"a heart and a club", {Code(2, 9), Code(1, 9)}, 3, 1, CardType::kThrow},
+        {"a pair of diamond 9s", {Code(0, 8), Code(0, 8, 1)}, 3, 1, CardType::kPair},
+        {"one spade", {Code(3, 3)}, 3, 1, CardType::kSingle},
+    };
+    for (const auto& p : plays)
+        for (const auto& f : flags)
+            EXPECT_EQ(ClassifyPlayedCards(p.cards.data(), static_cast<int>(p.cards.size()), p.trumpSuit, p.level,
+                                          f.options),
+                      p.type)
+                << p.what << ", options " << std::hex << f.options;
 }
 
 TEST(TableViewAnimation, FrameFiles)

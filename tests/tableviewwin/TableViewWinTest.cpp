@@ -110,6 +110,7 @@ public:
     bool relaunched = false;
     int ownChair = 0;
     int roomType = 0;
+    int roomOptions = 0;
     std::vector<int> sounds;
     int relaunchAsked = 0;
     int connectionClosed = 0;
@@ -132,6 +133,7 @@ public:
     int GetOwnChair() const override { return ownChair; }
     int GetUserId() const override { return 501; }
     int GetRoomType() const override { return roomType; }
+    int GetRoomOptions() const override { return roomOptions; }
     bool IsGamePlaying() const override { return playing; }
     bool IsRelaunched() const override { return relaunched; }
     bool IsPlayerSeated() const override { return playing && !looker; }
