@@ -29,6 +29,7 @@ public:
     const int* BottomCards() const { return m_bottom; }
     bool CallingDone(int chair) const { return (m_chairState[chair] & ChairState::kCallingDone) != 0; }
     int LeadClass() const { return m_leadClass; }
+    int Flags() const { return m_ruleFlags; }
 };
 
 }  // namespace testserver

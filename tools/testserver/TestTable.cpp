@@ -711,15 +711,39 @@ bool CTestTable::ActFor(int chair)
         return false;
     std::string why;
     const int status = m_rules->Status();
+    // The server passes for a player whose time ran out; an automatic chair chooses.
+    const auto failed = [&](const char* what) {
+        m_refusals.push_back("automatic chair " + std::to_string(chair) + ": " + what + " refused: " + why);
+        LogWrite("test table: %s", m_refusals.back().c_str());
+    };
     if (status & TableStatus::kCalling) {
         if (m_rules->CallingDone(chair))
             return false;
+        if (!IsAutomatic(chair))
+            return DoCall(chair, AutoCallPass(chair), why);
+        // The players have the first word: the automatic chairs call once they are done.
+        for (int c = 0; c < kChairs; ++c)
+            if (!IsAutomatic(c) && !m_rules->CallingDone(c))
+                return false;
+        const CallTrumpRequest call = AutoCall(*m_rules, chair);
+        if (call.count > 0 && DoCall(chair, call, why))
+            return true;
+        if (call.count > 0)
+            failed("a call");
         return DoCall(chair, AutoCallPass(chair), why);
     }
     if (status & TableStatus::kBurying)
         return chair == m_rules->Banker() && DoBury(chair, AutoBury(chair), why);
-    if (status & TableStatus::kExchange)
-        return chair == m_rules->Current() && DoExchange(chair, AutoExchangePass(chair), why);
+    if (status & TableStatus::kExchange) {
+        if (chair != m_rules->Current())
+            return false;
+        const ExchangeRequest exchange = IsAutomatic(chair) ? AutoExchange(*m_rules, chair) : AutoExchangePass(chair);
+        if (exchange.givenCount > 0 && DoExchange(chair, exchange, why))
+            return true;
+        if (exchange.givenCount > 0)
+            failed("an exchange");
+        return DoExchange(chair, AutoExchangePass(chair), why);
+    }
     if ((status & TableStatus::kPlaying) && chair == m_rules->Current()) {
         PlayCardsRequest play;
         if (!AutoPlay(*m_rules, chair, chair == m_options.throwingChair && IsAutomatic(chair), play))
