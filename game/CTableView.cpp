@@ -141,7 +141,10 @@ void CTableView::ShowButton(int id, bool show)
     HWND button = m_hWnd ? ::GetDlgItem(m_hWnd, id) : nullptr;
     const bool visible = show && (!IsLookerOn() || id == B::kAskToWatch);
     if (id >= B::kCallDiamonds && id <= B::kCallSpades) m_callButtonsShown = visible;
-    if (button) ::ShowWindow(button, visible ? SW_SHOWNA : SW_HIDE);
+    if (!button) return;
+    // The skin library lets go of a button before it is hidden.
+    if (!visible) CSkinLibrary::Instance().BeforeHide(button);
+    ::ShowWindow(button, visible ? SW_SHOWNA : SW_HIDE);
 }
 
 void CTableView::EnableButton(int id, bool enable)

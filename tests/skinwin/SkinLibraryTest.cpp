@@ -21,7 +21,7 @@ protected:
         library.UnloadSkin();
         library.Close();
     }
-    SkinLog log;
+    SkinLog log{ProgramFolder()};
     CSkinLibrary library;
 };
 

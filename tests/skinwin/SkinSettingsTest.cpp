@@ -30,7 +30,7 @@ protected:
     std::string gameIni;
     CSkinLibrary library;
     CSkinSettings settings;
-    SkinLog log;
+    SkinLog log{ProgramFolder()};
 };
 
 TEST_F(SkinSettingsTest, LoadTakesSkin1StoresItLoadsItAndUnloadEmptiesThePath)

@@ -10,6 +10,7 @@
 #include "framework/FrameworkText.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/controls2/Controls2TestSupport.h"
+#include "tests/skinwin/SkinLogReader.h"
 #include "tools/skinart/RgbImage.h"
 
 // The stand-in library and the skin "skin1" lie beside the test program.
@@ -21,43 +22,6 @@ inline std::string Skin1Ini()
 {
     return ProgramFolder() + "skins\\skin1\\skin.ini";
 }
-
-// The lines the stand-in library logged since this object was made.
-class SkinLog {
-public:
-    SkinLog() : m_start(Size()) {}
-    std::vector<std::string> Lines() const
-    {
-        FILE* file = std::fopen(Path().c_str(), "rb");
-        if (!file) return {};
-        std::fseek(file, static_cast<long>(m_start), SEEK_SET);
-        std::string text;
-        char chunk[4096];
-        size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, n);
-        std::fclose(file);
-        // A line the library is still writing is left for the next look.
-        const size_t end = text.rfind('\n');
-        text.resize(end == std::string::npos ? 0 : end + 1);
-        return SplitLines(text);
-    }
-    bool Has(const std::string& start) const
-    {
-        for (const std::string& line : Lines())
-            if (line.rfind(start, 0) == 0) return true;
-        return false;
-    }
-
-private:
-    static std::string Path() { return ProgramFolder() + "qvSkin.log"; }
-    static size_t Size()
-    {
-        std::error_code error;
-        const auto size = std::filesystem::file_size(Path(), error);
-        return error ? 0 : static_cast<size_t>(size);
-    }
-    size_t m_start;
-};
 
 // A scratch program folder under the temporary folder, removed at the end.
 class ScratchDir {

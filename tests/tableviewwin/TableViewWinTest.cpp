@@ -15,6 +15,7 @@
 
 #include "controls/SkinBitmaps.h"
 #include "framework/HallRecords.h"
+#include "framework/SkinLibrary.h"
 #include "game/CGameState.h"
 #include "game/CTableView.h"
 #include "game/GameInfoCorner.h"
@@ -23,6 +24,7 @@
 #include "rules/RuleFlags.h"
 #include "tests/cardimages/CardImagesSupport.h"
 #include "tests/controls/PngWriter.h"
+#include "tests/skinwin/SkinLogReader.h"
 
 namespace {
 
@@ -198,6 +200,9 @@ protected:
     }
     void SetUp() override
     {
+        // The stand-in skin library beside the test opens at its first use and
+        // installs itself as the bitmap source: first, so that the folder's skin wins.
+        CSkinLibrary::Instance();
         SetSkinBitmaps(&skin);
         ASSERT_TRUE(frame.Create(nullptr, "table", WS_POPUP | WS_CLIPCHILDREN, CRect(0, 0, kWidth, kHeight)));
         view.m_bAutoDelete = FALSE;
@@ -308,6 +313,41 @@ TEST_F(TableViewWin, ALookerOnGetsOnlyTheWatchButton)
     EXPECT_TRUE(Visible(B::kAskToWatch));
     Click(B::kStart);
     EXPECT_EQ(requests.Count("start"), 0);
+}
+
+TEST_F(TableViewWin, AButtonLetsGoOfItsSkinJustBeforeItIsHidden)
+{
+    ASSERT_TRUE(CSkinLibrary::Instance().IsOpen());
+    struct Case {
+        bool looker;
+        int id;
+        bool show;
+        bool shown;
+    } cases[] = {
+        {false, B::kPlay, true, true},
+        {false, B::kPlay, false, false},
+        {false, B::kPlay, false, false},  // hidden again: let go again
+        {true, B::kPlay, true, false},    // a looker-on's show hides
+        {true, B::kAskToWatch, true, true},
+        {true, B::kAskToWatch, false, false},
+        {false, B::kCallHearts, false, false},
+    };
+    for (const Case& c : cases) {
+        app.looker = c.looker;
+        HWND button = ::GetDlgItem(view.m_hWnd, c.id);
+        ASSERT_NE(button, nullptr);
+        char handle[32];
+        std::snprintf(handle, sizeof handle, "%p", static_cast<void*>(button));
+        const std::string line = std::string("beforehide ") + handle;
+        const bool wasShown = Visible(c.id);
+        SkinLog log{ProgramFolder()};
+        view.ShowButton(c.id, c.show);
+        EXPECT_EQ(Visible(c.id), c.shown) << c.id << (c.looker ? " looker" : " player");
+        EXPECT_EQ(log.Has(line), !c.shown) << c.id << (c.looker ? " looker" : " player");
+        if (!c.shown) {
+            EXPECT_TRUE(log.Has(line + (wasShown ? " shown" : " hidden"))) << c.id;
+        }
+    }
 }
 
 TEST_F(TableViewWin, StartSendsTheReadyRequest)

@@ -185,7 +185,9 @@ BOOL WINAPI QvSkinSelfPainted(HWND window, int flags)
 
 BOOL WINAPI QvSkinBeforeHide(HWND window)
 {
-    Log("beforehide %p", static_cast<void*>(window));
+    // The window's own visible style tells a test whether the call came before the hide.
+    const bool shown = (::GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0;
+    Log("beforehide %p %s", static_cast<void*>(window), shown ? "shown" : "hidden");
     return ::IsWindow(window);
 }
 
