@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/NotifyRecords.h"
 #include "rules/GameNotifyRecords.h"
 #include "tools/testserver/TestTable.h"
 #include "transport/Utilities.h"
@@ -604,6 +605,58 @@ TEST_F(OneClientTable, AnAutomaticChairAsksToQuitAndTheOthersAnswerAQuitRequest)
         EXPECT_EQ(reply.requesterUserId, 501);
         EXPECT_EQ(reply.agreed, 1);
     }
+    // The client answers the automatic chair's request: it shows its answer itself.
+    QuitReply answer{};
+    answer.header.userId = 501;
+    answer.requesterUserId = CTestTable::kAutomaticUserBase + 3;
+    answer.agree = 0;
+    Send(1, kRequestQuitReply, answer);
+    EXPECT_EQ(Of(1, kNotifyQuitReply).size(), 3u) << "the answerer is not told its own answer";
+    EXPECT_TRUE(table->Refusals().empty());
+}
+
+TEST_F(OneClientTable, APlayerHearsTheGameRunsOnlyWhileAHandIsPlayed)
+{
+    TableOptions given;
+    given.hands = 1;
+    ASSERT_NO_FATAL_FAILURE(Open(given));
+    TableRequestRecord ask{};
+    ask.header.userId = 501;
+    EXPECT_EQ(Send(1, kRequestIsGameRunning, ask, true).code, kReplyAccepted) << "before the hand";
+    ASSERT_NO_FATAL_FAILURE(StartHand());
+    EXPECT_EQ(Send(1, kRequestIsGameRunning, ask, true).code, kReplyGameRunning);
+    table->OnClientGone(1);
+    ASSERT_TRUE(table->WaitForResults(1, 20000));
+    EXPECT_FALSE(table->Running());
+    EXPECT_TRUE(table->Refusals().empty());
+}
+
+TEST_F(OneClientTable, ResultsAskForTheNextHandUntilTheLastAndTheCodeTextComesWithTheFirstHand)
+{
+    TableOptions given;
+    given.hands = 2;
+    given.turnMs = 1;
+    given.startsByItself = true;
+    given.codeText = "http://127.0.0.1/table?room=7&table=1";
+    ASSERT_NO_FATAL_FAILURE(Open(given));
+    ASSERT_NO_FATAL_FAILURE(StartHand());
+    const std::vector<Notice> codes = Of(1, kNotify2DCodeText);
+    ASSERT_EQ(codes.size(), 1u);
+    ASSERT_EQ(codes[0].data.size(), kNotifyTextOffset + given.codeText.size() + 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(codes[0].data.data()) + kNotifyTextOffset),
+              given.codeText);
+    // The server plays the client's turns as soon as they come; the client starts the second hand.
+    table->StartClock();
+    ASSERT_TRUE(table->WaitForResults(1, 20000));
+    TableRequestRecord start{};
+    start.header.userId = 501;
+    Send(1, kRequestStart, start);
+    ASSERT_TRUE(table->WaitForResults(2, 20000));
+    table->StopClock();
+    const std::vector<RoundResultRecord> results = table->Results();
+    EXPECT_EQ(results[0].table.continuation & 0x1, 0x1) << "another hand follows";
+    EXPECT_EQ(results[1].table.continuation & 0x1, 0) << "the last hand";
+    EXPECT_EQ(Of(1, kNotify2DCodeText).size(), 1u) << "the second hand sends no code";
 }
 
 TEST_F(OneClientTable, ALookerOnSeesNoHandUntilThePlayerLetsIt)

@@ -9,6 +9,7 @@
 #include "transport/ByteBuffer.h"
 #include "transport/FrameReceiver.h"
 #include "transport/Frames.h"
+#include "transport/Log.h"
 #include "transport/Message.h"
 #include "transport/Utilities.h"
 
@@ -436,6 +437,7 @@ void CTestGameServer::Fail(Client* client, const std::string& text)
 {
     if (client)
         client->dead = true;
+    LogWrite("test server: failure: %s", text.c_str());
     std::function<void(const std::string&)> onFailure;
     {
         std::lock_guard<std::mutex> guard(m_lock);

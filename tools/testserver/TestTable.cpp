@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "framework/HallRecords.h"
+#include "framework/NotifyRecords.h"
 #include "rules/CardLists.h"
 #include "rules/TableRecords.h"
 #include "tools/testserver/AutoPlayer.h"
@@ -22,6 +23,7 @@ constexpr int kSilver = 10000;
 constexpr int kScoreBase = 2;
 constexpr int kUserFlags = 0x6;
 constexpr int kClockTickMs = 1000;   // the longest the clock sleeps with nothing due
+constexpr int32_t kMatchGoesOn = 0x1;  // a result's continuation: the clients start the next hand themselves
 
 template <typename Record>
 bool Take(const ServerRequest& request, Record& out)
@@ -90,6 +92,7 @@ bool CTestTable::Handle(const ServerRequest& request, ServerAnswer& answer)
     case kRequestQuitReply:
     case kRequestReportTimeout:
     case kRequestPresenceAnswer:
+    case kRequestIsGameRunning:
         break;
     default:
         return false;
@@ -511,6 +514,8 @@ void CTestTable::Settle()
 {
     RoundResultRecord result{};
     m_rules->SettleHand(&result, 0, 0, 0, nullptr);
+    if (m_options.startsByItself && (m_options.hands == 0 || m_handsStarted < m_options.hands))
+        result.table.continuation |= kMatchGoesOn;
     m_results.push_back(result);
     SendAll(kNotifyRoundResult, RecordData(result));
     m_running = false;
@@ -598,7 +603,8 @@ ServerAnswer CTestTable::OtherRequest(const ServerRequest& request)
         record.userId = m_seats[chair].userId;
         record.requesterUserId = reply.requesterUserId;
         record.agreed = reply.agree != 0 ? 1 : 0;
-        SendAll(kNotifyQuitReply, RecordData(record));
+        // The answering player shows its own answer already.
+        SendAll(kNotifyQuitReply, RecordData(record), request.client);
         return ServerAnswer::Reply(kReplyAccepted);
     }
     case kRequestReportTimeout: {
@@ -610,6 +616,9 @@ ServerAnswer CTestTable::OtherRequest(const ServerRequest& request)
         ActFor(report.timedOutChair);
         return ServerAnswer::Reply(kReplyAccepted);
     }
+    case kRequestIsGameRunning:
+        // A player about to leave: while a hand runs it is told so (and asks the others first).
+        return ServerAnswer::Reply(m_running ? kReplyGameRunning : kReplyAccepted);
     case kRequestPresenceAnswer:
     default:
         return ServerAnswer::Reply(kReplyAccepted);
@@ -678,6 +687,13 @@ void CTestTable::StartHandIfReady()
         ask.userId = m_options.lookerUserId;
         for (int chair = 0; chair < kChairs; ++chair)
             Send(m_seats[chair].client, kNotifyWatchRequest, RecordData(ask));
+    }
+    if (!m_options.codeText.empty() && m_handsStarted == 1) {
+        // The text from byte 32 to its zero.
+        Bytes code(kNotifyTextOffset + m_options.codeText.size() + 1, 0);
+        std::memcpy(code.data() + kNotifyTextOffset, m_options.codeText.data(), m_options.codeText.size());
+        for (const Seat& seat : m_seats)
+            Send(seat.client, kNotify2DCodeText, code);
     }
     if (IsChair(m_options.quitChair) && IsAutomatic(m_options.quitChair) && !m_quitAsked) {
         m_quitAsked = true;

@@ -2,7 +2,10 @@
 // The test server's table of four: real clients on the chairs they enter,
 // automatic players on the others. Every game request is judged by the rules;
 // the hand's notifications go out in the order a client expects them, the
-// result is settled and the next hand starts once every chair is ready.
+// result is settled and the next hand starts once every chair is ready. A
+// player's quit request goes to the others, and each answer to all but the
+// one who gave it; a player asking whether the game runs hears so while a hand
+// is played.
 //
 // Refused requests are answered with a failure (when they wait), logged and
 // counted; they change nothing. Thread-safe: the server's thread gives the
@@ -44,6 +47,8 @@ struct TableOptions {
     int quitChair = -1;          // an automatic chair that asks to quit when the first hand starts
     bool agreeToQuit = false;    // what the automatic chairs answer to a quit request
     int32_t lookerUserId = 0;    // a looker-on that asks each player to watch when a hand starts
+    bool startsByItself = false; // each result but the last asks the clients to start the next hand themselves
+    std::string codeText;        // the two-dimensional code's text, sent to every player as the first hand starts
 };
 
 class CTestTable {
