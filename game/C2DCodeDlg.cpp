@@ -3,6 +3,7 @@
 #include "framework/SkinLibrary.h"
 #include "framework/UrlOpener.h"
 #include "framework/UrlShell.h"
+#include "game/TableTestHooks.h"
 #include "res/GameDialogsRes.h"
 #include "transport/Log.h"
 
@@ -127,6 +128,9 @@ BOOL C2DCodeDlg::OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
         if (!m_memory) break;
         *result = TRUE;
         return TRUE;
+    case WM_SHOWWINDOW:
+        if (wp) TableTestHooks::On2DCodeShown(m_hWnd);
+        break;
     default:
         break;
     }

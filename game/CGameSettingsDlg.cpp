@@ -3,6 +3,7 @@
 #include <commdlg.h>
 
 #include "framework/SkinLibrary.h"
+#include "game/TableTestHooks.h"
 #include "res/GameDialogsRes.h"
 
 namespace {
@@ -29,6 +30,7 @@ BOOL CGameSettingsDlg::OnInitDialog()
         ::SetWindowLongA(colour->m_hWnd, GWL_STYLE, (style & ~BS_TYPEMASK) | BS_OWNERDRAW);
         colour->Invalidate();
     }
+    TableTestHooks::OnSettingsDialog(m_hWnd);
     return TRUE;
 }
 

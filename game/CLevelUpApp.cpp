@@ -10,6 +10,7 @@
 #include "game/CGameSettingsDlg.h"
 #include "game/CTableView.h"
 #include "game/QuitRequestRule.h"
+#include "game/TableTestHooks.h"
 #include "transport/Log.h"
 
 namespace {
@@ -111,6 +112,7 @@ BOOL CLevelUpApp::InitInstance()
     m_skin.SetLocations(GetExeDir(), GetGameIniPath(GetGameCode()));
     if (!InitFramework())
         return FALSE;
+    TableTestHooks::OnGameOptionsLoaded(m_options, m_tableApp.IsSlideSelection());
     return CreateMainWindow();
 }
 

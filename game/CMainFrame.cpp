@@ -19,6 +19,7 @@
 #include "game/CTableView2.h"
 #include "game/PlayerDetails.h"
 #include "game/QuitRequestRule.h"
+#include "game/TableTestHooks.h"
 #include "res/MainFrameRes.h"
 #include "transport/Log.h"
 
@@ -387,6 +388,7 @@ void CMainFrame::ApplySeatColours()
     const TableViewHosts hosts = g_host->GetTableViewHosts();
     const COLORREF table = hosts.app ? COLORREF(hosts.app->GetTableColour()) : CSeatBoard::kDefaultTableColour;
     m_gameTable->SeatBoard().SetColours(COLORREF(g_host->GetGameOptions().bankerColor), table);
+    TableTestHooks::OnSeatColours(COLORREF(g_host->GetGameOptions().bankerColor));
 }
 
 int CMainFrame::AskQuitBox(const std::string& text, int type)

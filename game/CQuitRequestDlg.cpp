@@ -2,6 +2,7 @@
 
 #include "controls/Cp936Text.h"
 #include "game/QuitRequestRule.h"
+#include "game/TableTestHooks.h"
 #include "res/GameDialogsRes.h"
 
 CQuitRequestDlg::CQuitRequestDlg(IQuitRequestOps& ops, CWnd* parent) : CDialog(IDD_QUIT_REQUEST, parent), m_ops(ops) {}
@@ -27,6 +28,7 @@ BOOL CQuitRequestDlg::OnInitDialog()
     if (CWnd* stay = GetDlgItem(IDCANCEL))
         stay->SetWindowPos(nullptr, layout.continueX, layout.y, layout.buttonWidth, layout.height, flags);
     SendDlgItemMessage(IDC_QUIT_REASON, EM_LIMITTEXT, kQuitReasonMaxInput, 0);
+    TableTestHooks::OnQuitDialog(m_hWnd);
     return TRUE;
 }
 

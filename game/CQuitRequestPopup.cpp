@@ -3,6 +3,7 @@
 #include "framework/DialogHost.h"
 #include "framework/SoundResource.h"
 #include "game/PlayerDetails.h"
+#include "game/TableTestHooks.h"
 #include "res/FrameworkDialogsRes.h"
 #include "res/GameDialogsRes.h"
 
@@ -54,6 +55,11 @@ BOOL CQuitRequestPopup::OnInitDialog()
     m_name.SetLinkCursor(nullptr);
     SetDlgItemText(IDC_QUITPOP_REASON, m_reason.c_str());
     return TRUE;
+}
+
+void CQuitRequestPopup::OnRisen()
+{
+    TableTestHooks::OnQuitPopupRisen(m_hWnd);
 }
 
 void CQuitRequestPopup::LoadPortrait()

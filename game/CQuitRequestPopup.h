@@ -35,6 +35,9 @@ public:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wp, LPARAM lp) override;
 
+protected:
+    void OnRisen() override;
+
 private:
     void LoadPortrait();
     void Answer(int agree);

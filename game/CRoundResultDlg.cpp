@@ -2,6 +2,7 @@
 
 #include "framework/DialogHost.h"
 #include "game/RoundSummary.h"
+#include "game/TableTestHooks.h"
 #include "res/GameDialogsRes.h"
 
 CRoundResultDlg::CRoundResultDlg() : CDialog(IDD_ROUND_RESULT) {}
@@ -32,6 +33,7 @@ bool CRoundResultDlg::ShowResult(CWnd* tableView, IRoundResultView* view, const 
     ShowWindow(SW_SHOW);
     Invalidate();
     UpdateWindow();
+    TableTestHooks::OnResultShown(m_hWnd);
     return true;
 }
 

@@ -1091,6 +1091,7 @@ void CTableView::Set2DCodeText(const std::string& text)
 {
     Render2DCode(text);
     if (IsPlayer() && m_codeBitmap) ShowButton(B::kCode2D, true);
+    TableTestHooks::On2DCodeText(text);
 }
 
 void CTableView::Toggle2DCode()

@@ -12,6 +12,7 @@
 #include "game/CardAreaImages.h"
 #include "game/CardAreaPainter.h"
 #include "game/GameCards.h"
+#include "game/TableTestHooks.h"
 #include "platform/CDC.h"
 #include "transport/Log.h"
 
@@ -285,6 +286,7 @@ void CTableView2::AddRoundResult(const RoundResultRecord& result)
         SetRowHeight();
         Repaint();
     }
+    TableTestHooks::OnRecordList(m_hWnd, m_tabs.m_hWnd, m_list.m_hWnd);
 }
 
 void CTableView2::AddPlayerRow(const PlayerRecord& record)
