@@ -224,8 +224,8 @@ void PressButtonLater(HWND button)
         PostMessageA(button, BM_CLICK, 0, 0);
 }
 
-// The mouse over the window's centre, its left button down and up, as a user's click.
-void ClickCentre(HWND window, POINT at)
+// The mouse over the point, its left button down and up there, as a user's click.
+void ClickAt(HWND window, POINT at)
 {
     const LPARAM point = MAKELPARAM(at.x, at.y);
     SendMessageA(window, WM_MOUSEMOVE, 0, point);
@@ -237,7 +237,7 @@ void ClickCentre(HWND window)
 {
     RECT client{};
     GetClientRect(window, &client);
-    ClickCentre(window, POINT{client.right / 2, client.bottom / 2});
+    ClickAt(window, POINT{client.right / 2, client.bottom / 2});
 }
 
 // Typed into an edit: its text selected and replaced, as a paste would.
@@ -554,7 +554,7 @@ void OnRecordList(HWND pane, HWND tabStrip, HWND list)
         const POINT at{x, client.bottom / 2};
         if (strip->HitTest(at) != kRecordTab)
             continue;
-        ClickCentre(tabStrip, POINT{x + 4, at.y});
+        ClickAt(tabStrip, POINT{x + 4, at.y});
         break;
     }
     LogWrite("Test hook: record tab %s, the list %s", strip && strip->GetCurSel() == kRecordTab ? "chosen" : "not chosen",
