@@ -14,6 +14,7 @@
 #include "game/CardAreaPainter.h"
 #include "game/QrCodeMatrix.h"
 #include "game/QrCodePainter.h"
+#include "game/TableTestDriver.h"
 #include "game/TableTestHooks.h"
 #include "game/TableViewLayout.h"
 #include "platform/CBitmap.h"
@@ -654,6 +655,8 @@ void CTableView::AutoPlay()
     in.ownHandCount = m_cardArea.CountHandCards(kOwnPosition);
     in.ownAutoPlay = m_seats.IsAutoPlay();
     const AutoPlayDecision d = DecideAutoPlay(in);
+    const bool ownAction = d.action != AutoPlayAction::None && d.action != AutoPlayAction::WatchOther;
+    if (ownAction && TableTestDriver::HoldsOwnTurn(*this)) return;
     switch (d.action) {
     case AutoPlayAction::None: return;
     case AutoPlayAction::WatchOther:
@@ -746,6 +749,7 @@ void CTableView::OnTimer(UINT_PTR id)
         }
         return;
     case T::kPassCall:
+        if (TableTestDriver::HoldsOwnTurn(*this)) return;
         m_throttle.Note();
         ArmTimer(T::kFinishCalling, T::kFinishCallingMs);
         DisarmTimer(timer);
@@ -1201,6 +1205,7 @@ void CTableView::OnInitialUpdate()
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
     OnSize(SIZE_RESTORED, client.right, client.bottom);
+    TableTestDriver::Attach(*this);
 }
 
 IntRect CTableView::HandAndBottomUnion() const
@@ -1220,7 +1225,7 @@ void CTableView::OnLeftDown(int x, int y)
         UpdateExchangeButton();
         return;
     }
-    const IntRect hand = m_cardArea.GetHandBounds(kOwnPosition);
+    const IntRect hand = m_cardArea.GetHandRect(kOwnPosition);
     const int hx = x - hand.left;
     const int hy = y - hand.top;
     const int slot = m_cardArea.HitTestHand(hx, hy);
@@ -1243,7 +1248,7 @@ void CTableView::OnMouseMove(int x, int y, bool leftHeld)
         SetCursorMode(kCursorArrow);
         return;
     }
-    const IntRect hand = m_cardArea.GetHandBounds(kOwnPosition);
+    const IntRect hand = m_cardArea.GetHandRect(kOwnPosition);
     const int hx = x - hand.left;
     const int hy = y - hand.top;
     const bool overCard = m_cardArea.HitTestHand(hx, hy) >= 0 || m_cardArea.HitTestBottom(x, y) >= 0;
@@ -1272,7 +1277,7 @@ void CTableView::OnRightDown(int x, int y)
         ClearSelection();
         return;
     }
-    const IntRect hand = m_cardArea.GetHandBounds(kOwnPosition);
+    const IntRect hand = m_cardArea.GetHandRect(kOwnPosition);
     if (m_cardArea.HitTestHand(x - hand.left, y - hand.top) < 0) {
         ClearSelection();
         if (IsButtonVisible(B::kBury)) UpdateBuryButton();

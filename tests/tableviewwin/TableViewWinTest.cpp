@@ -900,4 +900,31 @@ TEST_F(TableViewWin, APlayerWhoLeftLeavesAnEmptyPlateInRoomsWithTypeBitOne)
     for (int p = 0; p < 4; ++p) EXPECT_FALSE(view.SeatBoard().Plate(p).banker) << p;
 }
 
+// The own hand's slots lie at their offsets from the hand's rectangle: a click
+// on the visible strip of a card raises that card and no other, wherever the
+// centred hand begins, and a second click lowers it.
+TEST_F(TableViewWin, AClickOnAnOwnCardsVisibleStripRaisesThatCard)
+{
+    Playing();
+    OwnHand({Card(0, 5), Card(1, 9), Card(3, 12), Card(2, 4)});
+    CCardArea& area = view.CardArea();
+    const IntRect origin = area.GetHandRect(kOwnPosition);
+    const int first = area.FirstCardSlot(kOwnPosition);
+    ASSERT_GT(first, 0) << "a short hand is centred";
+    for (int slot = first; slot <= area.LastCardSlot(kOwnPosition); ++slot) {
+        const CardSlot* s = area.HandSlot(kOwnPosition, slot);
+        ASSERT_TRUE(s && s->present);
+        const LPARAM at = MAKELPARAM(origin.left + s->x + 8, origin.top + s->y + 48);
+        ::SendMessageA(view.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::SendMessageA(view.m_hWnd, WM_LBUTTONUP, 0, at);
+        for (int k = first; k <= area.LastCardSlot(kOwnPosition); ++k)
+            EXPECT_EQ(area.IsSelected(kOwnPosition, k), k == slot) << slot << " " << k;
+        // Raised, the card still answers at its new place.
+        const LPARAM raised = MAKELPARAM(origin.left + s->x + 8, origin.top + s->y + 48);
+        ::SendMessageA(view.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, raised);
+        ::SendMessageA(view.m_hWnd, WM_LBUTTONUP, 0, raised);
+        EXPECT_FALSE(area.IsSelected(kOwnPosition, slot)) << slot;
+    }
+}
+
 }  // namespace

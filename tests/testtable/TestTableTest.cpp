@@ -396,7 +396,8 @@ TEST_F(ClientTable, TheBuryOnlyFromTheBankerAndItsEchoes)
         EXPECT_EQ(mine[0].code, kNotifyBottomBuried) << chair;
         const BottomBuriedRecord buried = Read<BottomBuriedRecord>(mine[0].data);
         EXPECT_EQ(buried.header.chair, banker);
-        EXPECT_EQ(buried.bottom[0] >= 0, chair == banker) << "only the banker sees the buried cards";
+        EXPECT_EQ(buried.bottom[0] >= 0, chair == banker || exchange)
+            << "the banker sees the buried cards, and every chair for the exchange round";
         if (!exchange) {
             EXPECT_EQ(mine[1].code, kNotifyExchangeFinished) << chair;
         }

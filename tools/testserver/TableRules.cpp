@@ -1,5 +1,8 @@
 #include "tools/testserver/TableRules.h"
 
+#include <cstring>
+
+#include "rules/CardCodes.h"
 #include "rules/RuleFlags.h"
 
 namespace testserver {
@@ -16,5 +19,26 @@ CTableRules::CTableRules(int roomId, int tableNumber)
 }
 
 CTableRules::~CTableRules() = default;
+
+int CTableRules::Shuffle()
+{
+    int codes[kCardCodeCount];
+    const int n = ReadTestDeal(codes, kCardCodeCount);
+    if (n != m_cards)
+        return CLevelUpRules::Shuffle();
+    m_records.RemoveAll();
+    std::memset(m_handCounts, 0, sizeof m_handCounts);
+    return BuildCardRecords(codes, n) == n ? 1 : 0;
+}
+
+int CTableRules::ChooseFirstChair()
+{
+    return ReadTestValue(kTestDealMadeKey, 0) != 0 ? 0 : CLevelUpRules::ChooseFirstChair();
+}
+
+int CTableRules::FirstChairForNewHand()
+{
+    return ReadTestValue(kTestDealMadeKey, 0) != 0 ? 0 : CLevelUpRules::FirstChairForNewHand();
+}
 
 }  // namespace testserver

@@ -14,6 +14,14 @@ public:
     CTableRules(int roomId, int tableNumber);
     ~CTableRules() override;
 
+    // A test deal (the rules' test-deal file, SetTestDealPathForTest) is the
+    // deck of every hand, dealt from chair 0: card i of the file goes to the
+    // chair (4 - i % 4) % 4 for i below 100, the last eight are the bottom.
+    // Without one the deck is shuffled and the first chair drawn.
+    int Shuffle() override;
+    int ChooseFirstChair() override;
+    int FirstChairForNewHand() override;
+
     int Status() const { return m_status; }
     int Banker() const { return m_banker; }
     int Current() const { return m_currentChair; }

@@ -340,12 +340,14 @@ bool CTestTable::DoBury(int chair, BuryRequest bury, std::string& why)
         why = "the rules refuse the bury";
         return false;
     }
-    // The buried cards to the banker (and its lookers-on); the others see the bury only.
+    // The buried cards to the banker (and its lookers-on); the others see the bury
+    // only, or the cards too when the exchange round follows, which takes from them.
+    const bool exchangeRound = (m_rules->Status() & TableStatus::kExchange) != 0;
     BottomBuriedRecord buried{};
     buried.header = HeaderOf(chair);
     for (int c = 0; c < kChairs; ++c) {
         for (int i = 0; i < kInfoBottomEntries; ++i)
-            buried.bottom[i] = c == chair && i < kBuryCards ? RecordCard(bury.codes[i]) : kNoCard;
+            buried.bottom[i] = (c == chair || exchangeRound) && i < kBuryCards ? RecordCard(bury.codes[i]) : kNoCard;
         Send(m_seats[c].client, kNotifyBottomBuried, RecordData(buried));
         for (const Looker& looker : m_lookers)
             if (looker.chair == c)
