@@ -159,6 +159,12 @@ void CTestGameServer::SetAnswerHandler(std::function<bool(const ServerRequest&, 
     m_onAnswer = std::move(handler);
 }
 
+void CTestGameServer::SetGoneHandler(std::function<void(int)> handler)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_onGone = std::move(handler);
+}
+
 void CTestGameServer::Run()
 {
     while (!m_service.Stopping()) {
@@ -451,12 +457,25 @@ void CTestGameServer::Fail(Client* client, const std::string& text)
 
 void CTestGameServer::DropDeadClients()
 {
+    std::vector<int> gone;
     for (std::size_t i = 0; i < m_clients.size();) {
-        if (m_clients[i]->dead)
+        if (m_clients[i]->dead) {
+            gone.push_back(m_clients[i]->id);
             m_clients.erase(m_clients.begin() + std::ptrdiff_t(i));
-        else
+        } else {
             ++i;
+        }
     }
+    if (gone.empty())
+        return;
+    std::function<void(int)> onGone;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        onGone = m_onGone;
+    }
+    for (int client : gone)
+        if (onGone)
+            onGone(client);
 }
 
 bool CTestGameServer::WaitForClients(int count, int timeoutMs)

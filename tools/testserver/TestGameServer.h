@@ -63,6 +63,9 @@ public:
     // Called on the server's thread with each well-formed request before the set
     // answers: true when it chose the answer (a table that plays the game).
     void SetAnswerHandler(std::function<bool(const ServerRequest&, ServerAnswer&)> handler);
+    // Called on the server's thread with the number of each client whose connection
+    // ended (it closed, failed or was dropped).
+    void SetGoneHandler(std::function<void(int)> handler);
 
     // Cues, carried out on the server's thread: a notification (a message of the
     // server's own, answered by nobody) to a client, and a client dropped. False
@@ -114,6 +117,7 @@ private:
     std::function<void(const std::string&)> m_onFailure;
     std::function<void(const ServerRequest&)> m_onRequest;
     std::function<bool(const ServerRequest&, ServerAnswer&)> m_onAnswer;
+    std::function<void(int)> m_onGone;
     std::vector<ServerRequest> m_requests;
     std::size_t m_requestCount = 0;
     bool m_keepRequests = true;

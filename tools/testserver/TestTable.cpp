@@ -58,7 +58,7 @@ CTestTable::CTestTable(const TableOptions& options, ITableOutlet& outlet)
     : m_options(options), m_outlet(outlet), m_rules(std::make_unique<CTableRules>(options.roomId, options.tableNumber))
 {
     for (int chair = 0; chair < kChairs; ++chair)
-        m_seats[chair].userId = kAutomaticUserBase + chair;
+        SeatAutomatic(chair);
 }
 
 CTestTable::~CTestTable()
@@ -93,6 +93,8 @@ bool CTestTable::Handle(const ServerRequest& request, ServerAnswer& answer)
     case kRequestReportTimeout:
     case kRequestPresenceAnswer:
     case kRequestIsGameRunning:
+    case kRequestStandUp:
+    case kRequestLeaveGame:
         break;
     default:
         return false;
@@ -119,6 +121,10 @@ bool CTestTable::Handle(const ServerRequest& request, ServerAnswer& answer)
         break;
     case kRequestPlayCards:
         answer = Play(request);
+        break;
+    case kRequestStandUp:
+    case kRequestLeaveGame:
+        answer = SeatChange(request);
         break;
     default:
         answer = OtherRequest(request);
@@ -163,6 +169,30 @@ TableRequestHeader CTestTable::HeaderOf(int chair) const
     return header;
 }
 
+bool CTestTable::EntrantBrief(const ServerRequest& request, const EnterGameInfo& info, PlayerBrief& brief) const
+{
+    brief = PlayerBrief{};
+    if (request.data.size() == sizeof(EnterGameRequest)) {
+        EnterGameRequest full{};
+        std::memcpy(static_cast<void*>(&full), request.data.data(), sizeof(full));
+        brief = full.extra.brief;
+        if (brief.userId != info.userId || !std::memchr(brief.name, 0, sizeof(brief.name)) ||
+            !std::memchr(brief.secondName, 0, sizeof(brief.secondName)))
+            return false;
+    } else {
+        brief.userId = info.userId;
+        brief.portrait = 1;
+        brief.level = 1;
+        CopyStringBounded(brief.name, (m_options.playerNamePrefix + std::to_string(info.userId)).c_str());
+    }
+    // The table's own amounts: the rules settle with them.
+    brief.tableNumber = m_options.tableNumber;
+    brief.chair = info.chair;
+    brief.silver = kSilver;
+    brief.score = kScore;
+    return true;
+}
+
 ServerAnswer CTestTable::Enter(const ServerRequest& request)
 {
     EnterGameInfo info{};
@@ -172,6 +202,8 @@ ServerAnswer CTestTable::Enter(const ServerRequest& request)
     const int chair = info.chair;
     if (!IsChair(chair))
         return Refuse(request, "no chair " + std::to_string(chair));
+    if (info.userId <= 0)
+        return Refuse(request, "no user");
     const bool again = m_entered.count(info.userId) != 0;
     if (info.lookerOn != 0) {
         if (LookerIndex(request.client) < 0)
@@ -188,9 +220,20 @@ ServerAnswer CTestTable::Enter(const ServerRequest& request)
         if (!sameUser && int(std::count_if(std::begin(m_seats), std::end(m_seats),
                                            [](const Seat& s) { return s.client != 0; })) >= m_options.players)
             return Refuse(request, "the table waits for no further player");
+        PlayerBrief brief;
+        if (!EntrantBrief(request, info, brief))
+            return Refuse(request, "the enter carries a brief of another user or without its names' ends");
+        // An automatic player gives up its chair first; a user whose old
+        // connection still holds the chair is known to the others already.
+        const bool announce = seat.client == 0;
+        if (announce && !sameUser)
+            AnnounceLeft(chair, request.client);
         seat.client = request.client;
         seat.userId = info.userId;
+        seat.brief = brief;
         seat.ready = false;
+        if (announce)
+            AnnounceEntered(chair, request.client);
     }
     m_entered.insert(info.userId);
 
@@ -200,13 +243,7 @@ ServerAnswer CTestTable::Enter(const ServerRequest& request)
     for (int c = 0; c < kChairs; ++c) {
         head.chairStates[c] = 1;
         PlayerBriefEntry entry{};
-        entry.brief.userId = m_seats[c].userId;
-        entry.brief.tableNumber = m_options.tableNumber;
-        entry.brief.chair = c;
-        entry.brief.silver = kSilver;
-        entry.brief.score = kScore;
-        const std::string name = (IsAutomatic(c) ? "auto " : "player ") + std::to_string(c);
-        CopyStringBounded(entry.brief.name, name.c_str());
+        entry.brief = m_seats[c].brief;
         entries.push_back(entry);
     }
     head.count = int32_t(entries.size());
@@ -222,6 +259,26 @@ ServerAnswer CTestTable::Enter(const ServerRequest& request)
         data.insert(data.end(), bytes.begin(), bytes.end());
     }
     return ServerAnswer::Reply(kReplyEnterWithPlayers, std::move(data));
+}
+
+ServerAnswer CTestTable::SeatChange(const ServerRequest& request)
+{
+    SeatChangeRecord change{};
+    if (!Take(request, change))
+        return Refuse(request, "a seat change of " + std::to_string(request.data.size()) + " bytes");
+    const int looker = LookerIndex(request.client);
+    if (looker >= 0) {
+        m_lookers.erase(m_lookers.begin() + looker);
+        return ServerAnswer::Reply(kReplyAccepted);
+    }
+    const int chair = ChairOf(request.client);
+    if (chair < 0)
+        return Refuse(request, "a seat change from a stranger");
+    if (change.notMine != 0 || change.userId != m_seats[chair].userId || change.chair != chair)
+        return Refuse(request, "a seat change for user " + std::to_string(change.userId) + " at chair " +
+                                   std::to_string(change.chair));
+    Vacate(chair);
+    return ServerAnswer::Reply(kReplyAccepted);
 }
 
 ServerAnswer CTestTable::Start(const ServerRequest& request)
@@ -803,10 +860,8 @@ void CTestTable::OnClientGone(int client)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     const int chair = ChairOf(client);
-    if (chair >= 0) {
-        m_seats[chair].client = 0;
-        m_seats[chair].ready = true;
-    }
+    if (chair >= 0)
+        Vacate(chair);
     m_lookers.erase(std::remove_if(m_lookers.begin(), m_lookers.end(),
                                    [client](const Looker& looker) { return looker.client == client; }),
                     m_lookers.end());
@@ -889,6 +944,53 @@ void CTestTable::SendReadyFlags()
     SendAll(kNotifyReadyFlags, RecordData(flags));
 }
 
+void CTestTable::AnnounceEntered(int chair, int exceptClient)
+{
+    PlayerBriefEntry entry{};
+    entry.brief = m_seats[chair].brief;
+    SendAll(kNotifyPlayerEntered, RecordData(entry), exceptClient);
+}
+
+void CTestTable::AnnounceLeft(int chair, int exceptClient)
+{
+    PlayerLeftRecord left{};
+    left.userId = m_seats[chair].userId;
+    left.chair = chair;
+    left.tableNumber = m_options.tableNumber;
+    SendAll(kNotifyPlayerLeft, RecordData(left), exceptClient);
+}
+
+void CTestTable::SeatAutomatic(int chair)
+{
+    Seat& seat = m_seats[chair];
+    seat.client = 0;
+    seat.userId = kAutomaticUserBase + chair;
+    seat.brief = PlayerBrief{};
+    seat.brief.userId = seat.userId;
+    seat.brief.tableNumber = m_options.tableNumber;
+    seat.brief.chair = chair;
+    seat.brief.portrait = 1;
+    seat.brief.level = 1;
+    seat.brief.silver = kSilver;
+    seat.brief.score = kScore;
+    CopyStringBounded(seat.brief.name, ("auto " + std::to_string(chair)).c_str());
+}
+
+void CTestTable::Vacate(int chair)
+{
+    Seat& seat = m_seats[chair];
+    const int client = seat.client;
+    seat.client = 0;
+    seat.ready = true;
+    AnnounceLeft(chair, client);
+    // Once the rules know the players the chair keeps its user, played automatically;
+    // before, an automatic player takes it over, as it took the free chairs.
+    if (!m_seated) {
+        SeatAutomatic(chair);
+        AnnounceEntered(chair, client);
+    }
+}
+
 std::vector<RoundResultRecord> CTestTable::Results() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -936,6 +1038,7 @@ void AttachTable(CTestGameServer& server, CTestTable& table)
 {
     server.SetAnswerHandler(
         [&table](const ServerRequest& request, ServerAnswer& answer) { return table.OnRequest(request, answer); });
+    server.SetGoneHandler([&table](int client) { table.OnClientGone(client); });
 }
 
 }  // namespace testserver

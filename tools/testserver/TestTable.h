@@ -2,6 +2,7 @@
 // The test server's table of four: real clients on the chairs they enter,
 // automatic players on the others. Every game request is judged by the rules;
 // the hand's notifications go out in the order a client expects them, the
+// clients at the table hear who takes a chair and who leaves one, the
 // result is settled and the next hand starts once every chair is ready. A
 // player's quit request goes to the others, and each answer to all but the
 // one who gave it; a player asking whether the game runs hears so while a hand
@@ -22,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/HallRecords.h"
 #include "rules/GameNotifyRecords.h"
 #include "tools/testserver/ServerAnswers.h"
 #include "tools/testserver/TableRules.h"
@@ -49,6 +51,8 @@ struct TableOptions {
     int32_t lookerUserId = 0;    // a looker-on that asks each player to watch when a hand starts
     bool startsByItself = false; // each result but the last asks the clients to start the next hand themselves
     std::string codeText;        // the two-dimensional code's text, sent to every player as the first hand starts
+    // A player whose enter request carries no brief of its own is named so, with its user id (as the test hall names it).
+    std::string playerNamePrefix = "玩家";
 };
 
 class CTestTable {
@@ -64,7 +68,8 @@ public:
 
     // The answer to one request; false for a code the table does not take.
     bool OnRequest(const ServerRequest& request, ServerAnswer& answer);
-    // A client went away: its chair is played automatically from now on.
+    // A client went away: the others hear it left, and its chair is played
+    // automatically from now on.
     void OnClientGone(int client);
     // Starts a hand when no chair waits for a client (a table of automatic chairs).
     void Begin();
@@ -87,6 +92,7 @@ private:
     struct Seat {
         int client = 0;          // 0: automatic
         int32_t userId = 0;
+        PlayerBrief brief{};     // what the clients are told of the player
         bool ready = false;
         std::chrono::steady_clock::time_point deadline{};
     };
@@ -100,6 +106,9 @@ private:
     bool Handle(const ServerRequest& request, ServerAnswer& answer);
     ServerAnswer Refuse(const ServerRequest& request, const std::string& why);
     ServerAnswer Enter(const ServerRequest& request);
+    // The brief of the player a sound enter request names; false when it carries an unsound one.
+    bool EntrantBrief(const ServerRequest& request, const EnterGameInfo& info, PlayerBrief& brief) const;
+    ServerAnswer SeatChange(const ServerRequest& request);
     ServerAnswer Start(const ServerRequest& request);
     ServerAnswer Call(const ServerRequest& request);
     ServerAnswer Bury(const ServerRequest& request);
@@ -127,6 +136,12 @@ private:
     void Send(int client, int32_t code, const Bytes& data);
     void SendAll(int32_t code, const Bytes& data, int exceptClient = 0);
     void SendReadyFlags();
+    // The chair's player is announced to every client but one.
+    void AnnounceEntered(int chair, int exceptClient);
+    void AnnounceLeft(int chair, int exceptClient);
+    void SeatAutomatic(int chair);
+    // The chair's client stood up or went away.
+    void Vacate(int chair);
     TableRequestHeader HeaderOf(int chair) const;
     int LookerIndex(int client) const;
     void RunClock();
