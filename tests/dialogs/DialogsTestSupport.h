@@ -135,6 +135,20 @@ inline std::string ItemText(HWND dialog, int id)
 // Whether the window had that timer running (it is stopped by asking).
 inline bool HadTimer(HWND h, UINT_PTR id) { return ::KillTimer(h, id) != FALSE; }
 
+// The control of the dialog that has the focus, or null. Another program's window
+// can take the foreground and with it the dialog's activation, which leaves the
+// thread without a focus: the dialog is made active again, which gives the focus
+// back to the control that had it.
+inline HWND FocusInDialog(HWND dialog)
+{
+    HWND focus = ::GetFocus();
+    if (!focus || !::IsChild(dialog, focus)) {
+        ::SetActiveWindow(dialog);
+        focus = ::GetFocus();
+    }
+    return focus && ::IsChild(dialog, focus) ? focus : nullptr;
+}
+
 // A modal dialog whose script runs inside its own message loop: each step is a
 // posted message, so the steps come in order after what they posted themselves.
 // The steps are handed Self when a class derived from this one gives it.
@@ -143,6 +157,10 @@ class Scripted : public Dialog {
 public:
     using Script = std::conditional_t<std::is_void_v<Self>, Scripted, Self>;
     static constexpr UINT WM_STEP = WM_APP + 1;
+    // A script that leaves its dialog open (a step lost, a key gone elsewhere)
+    // fails the test when this timer goes off, instead of leaving it waiting.
+    static constexpr UINT_PTR kWatchdogTimer = 0x5C71;
+    static constexpr UINT kWatchdogMs = 30000;
     using Dialog::Dialog;
 
     std::vector<std::function<void(Script&)>> steps;
@@ -154,11 +172,19 @@ public:
     BOOL OnInitDialog() override
     {
         const BOOL result = Dialog::OnInitDialog();
+        ::SetTimer(this->m_hWnd, kWatchdogTimer, kWatchdogMs, nullptr);
         if (!steps.empty()) Next(0);
         return result;
     }
     BOOL OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override
     {
+        if (msg == WM_TIMER && wp == kWatchdogTimer) {
+            ::KillTimer(this->m_hWnd, kWatchdogTimer);
+            ADD_FAILURE() << "the scripted dialog was still open after " << kWatchdogMs << " ms";
+            this->EndDialog(IDABORT);
+            *result = 0;
+            return TRUE;
+        }
         if (msg == WM_STEP) {
             if (wp < steps.size()) steps[wp](static_cast<Script&>(*this));
             *result = 0;

@@ -146,7 +146,12 @@ TEST_F(TimedMsgBox, EnterAndSpacePressOkWhereverTheFocusIs)
             HWND focus = nullptr;
             int focusId = 0;
             box.steps.push_back([&](ScriptedBox& b) {
-                focus = ::GetFocus();
+                focus = FocusInDialog(b.m_hWnd);
+                if (!focus) {
+                    ADD_FAILURE() << "no control of the box has the focus";
+                    b.EndDialog(IDABORT);
+                    return;
+                }
                 focusId = ::GetDlgCtrlID(focus);
                 PressKey(focus, key);
             });
