@@ -124,9 +124,14 @@ std::string Quote(const std::string& argument)
 HANDLE StartHall(const std::string& hallLog, const std::string& client, const std::string& options,
                  const std::vector<std::string>& env)
 {
-    const std::string dir = ProgramDir();
-    DeleteFileA(hallLog.c_str());
     RemoveClientLogs();
+    return StartHallIn(ProgramDir(), hallLog, client, options, env);
+}
+
+HANDLE StartHallIn(const std::string& dir, const std::string& hallLog, const std::string& client,
+                   const std::string& options, const std::vector<std::string>& env)
+{
+    DeleteFileA(hallLog.c_str());
     std::string commandLine = Quote(dir + "testhall.exe") + " --log " + Quote(hallLog) + " --client " +
                               Quote(dir + client) + " " + options;
     std::vector<char> line(commandLine.begin(), commandLine.end());

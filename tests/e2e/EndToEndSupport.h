@@ -41,6 +41,10 @@ void KeepLines(const std::string& path, const std::vector<std::string>& lines);
 // starts. The hall's process, or null.
 HANDLE StartHall(const std::string& hallLog, const std::string& client, const std::string& options,
                  const std::vector<std::string>& env);
+// The same for the test hall and client of a folder of their own (ending in '\'),
+// which is their working folder; its client logs are left as they are.
+HANDLE StartHallIn(const std::string& dir, const std::string& hallLog, const std::string& client,
+                   const std::string& options, const std::vector<std::string>& env);
 
 struct HallRun {
     int status = -1;                // the test hall's exit status, -1 when it did not end in time

@@ -29,7 +29,9 @@
 #include "rules/ServerSettings.h"
 #include "tests/controls/PngWriter.h"
 #include "tests/e2e/EndToEndSupport.h"
+#include "tests/e2egame/GameEndToEndSupport.h"
 #include "tests/e2eclick/ClickedHandDeck.h"
+#include "tests/testtable/ResultPoints.h"
 #include "tools/testserver/TestGameServer.h"
 #include "tools/testserver/TestTable.h"
 #include "transport/GameRequestRecords.h"
@@ -47,215 +49,6 @@ constexpr int kDriven = clickdeck::kDrivenChair;
 // The driven client's script: the first hand's steps as its banker, the exchange in the second.
 const char* const kScript[] = {"call",      "bury",       "lead single", "peek previous", "lead pair", "lead tractor",
                                "lead throw", "auto on",   "auto off",    "play rest",     "exchange"};
-
-bool CopyTree(const std::string& from, const std::string& to)
-{
-    CreateDirectoryA(to.c_str(), nullptr);
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((from + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return false;
-    bool ok = true;
-    do {
-        const std::string name = found.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            ok = CopyTree(from + "\\" + name, to + "\\" + name) && ok;
-        else
-            ok = CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE) && ok;
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return ok;
-}
-
-std::vector<std::string> FilesMatching(const std::string& folder, const char* pattern)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + pattern).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do
-        names.push_back(found.cFileName);
-    while (FindNextFileA(search, &found));
-    FindClose(search);
-    return names;
-}
-
-void RemoveMatching(const std::string& folder, const char* pattern)
-{
-    for (const std::string& name : FilesMatching(folder, pattern))
-        DeleteFileA((folder + name).c_str());
-}
-
-bool WriteText(const std::string& path, const std::string& text)
-{
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out)
-        return false;
-    const bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    return std::fclose(out) == 0 && ok;
-}
-
-int PointsOf(int code)
-{
-    if (code < 0 || code >= kFirstJokerCode)
-        return 0;
-    const int rank = code % 13 + 1;
-    return rank == kRankFive ? 5 : (rank == kRankTen || rank == kRankKing) ? 10 : 0;
-}
-
-int TrickAndBottomPoints(const RoundResultRecord& result)
-{
-    int points = 0;
-    for (int c = 0; c < 4; ++c)
-        points += result.table.trickPoints[c];
-    for (int i = 0; i < kBuryCards; ++i)
-        points += PointsOf(result.level.bottom[i]);
-    return points;
-}
-
-// One client's folder beside this program: the client, the test hall, the
-// libraries and the skin, with keys and settings of its own.
-struct ClientFolder {
-    std::string dir;  // ends in '\'
-    std::string captures;
-
-    bool Prepare(const std::string& name, const unsigned char (&transportKey)[16])
-    {
-        const std::string programs = ProgramDir();
-        dir = programs + name + "\\";
-        captures = dir + "captures";
-        CreateDirectoryA(dir.c_str(), nullptr);
-        CreateDirectoryA(captures.c_str(), nullptr);
-        RemoveMatching(dir, "Game*.log");
-        RemoveMatching(captures + "\\", "*.bmp");
-        for (const char* file : {"LevelUp.exe", "testhall.exe", "qvSkin.dll", "kwcardres.dll"})
-            if (!CopyFileA((programs + file).c_str(), (dir + file).c_str(), FALSE))
-                return false;
-        if (!CopyTree(programs + "skins", dir + "skins"))
-            return false;
-        char hex[33] = {};
-        for (int i = 0; i < 16; ++i)
-            std::snprintf(hex + 2 * i, 3, "%02x", transportKey[i]);
-        const bool keyWritten = WriteText(dir + "transport.key", std::string(hex) + "\n");
-        std::memset(hex, 0, sizeof(hex));
-        unsigned char hallKey[16];
-        if (!keyWritten || !WriteRandomKey(dir + "hall.key", hallKey))
-            return false;
-        const std::string gameIni = dir + "wjkb.ini";
-        DeleteFileA(gameIni.c_str());
-        return WritePrivateProfileStringA("SKIN", "Path", (dir + "skins\\skin1\\skin.ini").c_str(), gameIni.c_str());
-    }
-
-    std::string HallLog() const { return dir + "hall.log"; }
-    std::vector<std::string> ClientLog() const
-    {
-        std::vector<std::string> lines;
-        for (const std::string& name : FilesMatching(dir, "Game*.log"))
-            for (const std::string& line : ReadLines(dir + name))
-                lines.push_back(line);
-        return lines;
-    }
-};
-
-struct Hall {
-    HANDLE process = nullptr;
-    int status = -1;
-};
-
-// Starts the test hall of a folder; the variables go to the hall and the client it starts.
-Hall StartHall(const ClientFolder& folder, const std::string& options, const std::vector<std::string>& env)
-{
-    Hall hall;
-    DeleteFileA(folder.HallLog().c_str());
-    std::string commandLine = Quote(folder.dir + "testhall.exe") + " --log " + Quote(folder.HallLog()) + " --client " +
-                              Quote(folder.dir + "LevelUp.exe") + " " + options;
-    std::vector<char> line(commandLine.begin(), commandLine.end());
-    line.push_back(0);
-    for (const std::string& variable : env) {
-        const size_t equals = variable.find('=');
-        SetEnvironmentVariableA(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str());
-    }
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info = {};
-    const BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                        folder.dir.c_str(), &startup, &info);
-    for (const std::string& variable : env)
-        SetEnvironmentVariableA(variable.substr(0, variable.find('=')).c_str(), nullptr);
-    if (started) {
-        CloseHandle(info.hThread);
-        hall.process = info.hProcess;
-    }
-    return hall;
-}
-
-void WaitForHall(Hall& hall, DWORD deadline)
-{
-    if (!hall.process)
-        return;
-    const DWORD now = GetTickCount();
-    const DWORD left = int32_t(deadline - now) > 0 ? deadline - now : 0;
-    if (WaitForSingleObject(hall.process, left) == WAIT_OBJECT_0) {
-        DWORD code = 0;
-        GetExitCodeProcess(hall.process, &code);
-        hall.status = int(code);
-    } else {
-        TerminateProcess(hall.process, 98);
-    }
-    CloseHandle(hall.process);
-    hall.process = nullptr;
-}
-
-// Waits (bounded) until the file holds a line with the text.
-bool WaitForLine(const std::string& path, const std::string& text, DWORD timeoutMs)
-{
-    const DWORD start = GetTickCount();
-    while (!Contains(ReadLines(path), text)) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(100);
-    }
-    return true;
-}
-
-// The client's phase pictures as PNG files beside this program; their names.
-std::vector<std::string> SavePhasePictures(const ClientFolder& folder, const std::string& prefix)
-{
-    RemoveMatching(ProgramDir(), (prefix + "phase-*.png").c_str());
-    std::vector<std::string> saved;
-    for (const std::string& name : FilesMatching(folder.captures + "\\", "phase-*.bmp")) {
-        int width = 0;
-        int height = 0;
-        std::vector<uint32_t> pixels;
-        if (!ReadBmp(folder.captures + "\\" + name, width, height, pixels))
-            continue;
-        const std::string png = prefix + name.substr(0, name.size() - 4) + ".png";
-        if (WritePngFile(ProgramDir() + png, width, height, pixels.data()))
-            saved.push_back(name);
-    }
-    return saved;
-}
-
-// A picture "phase-NN-<phase>.bmp".
-bool HasPicture(const std::vector<std::string>& pictures, const std::string& phase)
-{
-    const std::string end = "-" + phase + ".bmp";
-    for (const std::string& name : pictures)
-        if (name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0)
-            return true;
-    return false;
-}
-
-bool Sent(const std::vector<testserver::ServerRequest>& requests, int client, int32_t code)
-{
-    for (const testserver::ServerRequest& request : requests)
-        if (request.client == client && request.code == code)
-            return true;
-    return false;
-}
 
 // The cards of a client's play requests, in the order they came.
 std::vector<std::vector<int>> Plays(const std::vector<testserver::ServerRequest>& requests, int client)
@@ -303,12 +96,7 @@ protected:
     {
         // Short clocks in the records the server sends: bury, exchange and plays.
         m_settings = ProgramDir() + "e2eclick-WjKbsvr.ini";
-        DeleteFileA(m_settings.c_str());
-        const std::string seconds = std::to_string(kClockSeconds);
-        WritePrivateProfileStringA(kBottomWaitSection, kBottomTimeKey, seconds.c_str(), m_settings.c_str());
-        WritePrivateProfileStringA(kExchangeWaitSection, kExchangeTimeKey, seconds.c_str(), m_settings.c_str());
-        WritePrivateProfileStringA(kFirstThrowTimeSection, "7", seconds.c_str(), m_settings.c_str());
-        WritePrivateProfileStringA(kOtherThrowTimeSection, "7", seconds.c_str(), m_settings.c_str());
+        WriteShortClocks(m_settings, kClockSeconds);
         SetServerSettingsPathForTest(m_settings.c_str());
         uint8_t key[kTransportKeyBytes];
         std::memcpy(key, m_key, sizeof(key));
@@ -344,26 +132,10 @@ protected:
     std::vector<std::string> CheckClient(const ClientFolder& folder, int client, const std::string& prefix)
     {
         SCOPED_TRACE(folder.dir);
-        const std::vector<std::string> hall = ReadLines(folder.HallLog());
+        KeepLogs(folder, prefix);
+        CheckHandsPlayed(folder, m_server->Requests(), client, kHands);
         const std::vector<std::string> log = folder.ClientLog();
-        // Kept beside the programs for whoever looks into a failure.
-        if (std::FILE* copy = std::fopen((ProgramDir() + prefix + "client.log").c_str(), "wb")) {
-            for (const std::string& line : log)
-                std::fprintf(copy, "%s\n", line.c_str());
-            std::fclose(copy);
-        }
-        CopyFileA(folder.HallLog().c_str(), (ProgramDir() + prefix + "hall.log").c_str(), FALSE);
-
-        EXPECT_TRUE(Contains(hall, "announce frame="));
-        EXPECT_TRUE(Contains(hall, "client exited"));
-        EXPECT_TRUE(Contains(log, "Test hook: closing the main window after " + std::to_string(kHands) + " hands"));
-        EXPECT_EQ(int(Matching(log, " hand-end").size()), kHands);
         EXPECT_TRUE(Matching(log, " refused").empty()) << Matching(log, " refused").front();
-        EXPECT_TRUE(Matching(log, "(not saved)").empty());
-
-        const std::vector<testserver::ServerRequest> requests = m_server->Requests();
-        EXPECT_TRUE(Sent(requests, client, kRequestStart));
-        EXPECT_TRUE(Sent(requests, client, kRequestPlayCards)) << "the client played its own turns";
         return SavePhasePictures(folder, prefix);
     }
 
@@ -434,7 +206,7 @@ TEST_F(ClickedHand, OneClientPlaysItsStepsByClicksBesideThreeClientsOnTheirTimeO
     const std::vector<RoundResultRecord> results = m_table->Results();
     ASSERT_EQ(results.size(), size_t(kHands));
     for (const RoundResultRecord& result : results)
-        EXPECT_EQ(TrickAndBottomPoints(result), 200) << "every point lies in a trick or in the bottom";
+        EXPECT_EQ(tabletest::TrickAndBottomPoints(result), 200) << "every point lies in a trick or in the bottom";
     EXPECT_EQ(results[0].table.banker, kDriven) << "the trump call made the driven client the banker";
     EXPECT_NE(results[1].table.banker, kDriven) << "the second hand's exchange round is the driven client's";
     EXPECT_TRUE(Sent(requests, driven, kRequestCallTrump));
@@ -470,5 +242,5 @@ TEST_F(ClickedHand, OneClientPlaysItsStepsByClicksBesideThreeClientsOnTheirTimeO
     }
     for (const char* phase : {"calling", "bury", "bury-raised", "exchange", "exchange-raised", "throw-raised", "trick",
                               "tractor", "hand-end"})
-        EXPECT_TRUE(HasPicture(pictures, phase)) << phase;
+        EXPECT_FALSE(Picture(pictures, "-" + std::string(phase) + ".bmp").empty()) << phase;
 }

@@ -25,6 +25,8 @@
 #include "rules/ServerSettings.h"
 #include "tests/controls/PngWriter.h"
 #include "tests/e2e/EndToEndSupport.h"
+#include "tests/e2egame/GameEndToEndSupport.h"
+#include "tests/testtable/ResultPoints.h"
 #include "tools/testserver/TestGameServer.h"
 #include "tools/testserver/TestTable.h"
 #include "transport/GameRequestRecords.h"
@@ -74,53 +76,6 @@ bool IsTimeOutJudgement(const std::string& refusal)
 {
     return refusal.find("still has time") != std::string::npos ||
            refusal.find("automatic play for chair") != std::string::npos;
-}
-
-bool CopyTree(const std::string& from, const std::string& to)
-{
-    CreateDirectoryA(to.c_str(), nullptr);
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((from + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return false;
-    bool ok = true;
-    do {
-        const std::string name = found.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            ok = CopyTree(from + "\\" + name, to + "\\" + name) && ok;
-        else
-            ok = CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE) && ok;
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return ok;
-}
-
-void RemoveMatching(const std::string& folder, const char* pattern)
-{
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + pattern).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do
-        DeleteFileA((folder + found.cFileName).c_str());
-    while (FindNextFileA(search, &found));
-    FindClose(search);
-}
-
-std::vector<std::string> FilesMatching(const std::string& folder, const char* pattern)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + pattern).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do
-        names.push_back(found.cFileName);
-    while (FindNextFileA(search, &found));
-    FindClose(search);
-    return names;
 }
 
 // Each matching line's text after the marker.
@@ -235,171 +190,6 @@ std::string DecodeQrCode(const std::string& picture, std::string& problem)
     }
 }
 
-int PointsOf(int code)
-{
-    if (code < 0 || code >= kFirstJokerCode)
-        return 0;
-    const int rank = code % 13 + 1;
-    return rank == kRankFive ? 5 : (rank == kRankTen || rank == kRankKing) ? 10 : 0;
-}
-
-int TrickAndBottomPoints(const RoundResultRecord& result)
-{
-    int points = 0;
-    for (int c = 0; c < 4; ++c)
-        points += result.table.trickPoints[c];
-    for (int i = 0; i < kBuryCards; ++i)
-        points += PointsOf(result.level.bottom[i]);
-    return points;
-}
-
-// One client's folder beside this program: the client, the test hall, the
-// libraries and the skin, with keys and settings of its own.
-struct ClientFolder {
-    std::string dir;  // ends in '\'
-    std::string captures;
-
-    bool Prepare(const std::string& name, const unsigned char (&transportKey)[16])
-    {
-        const std::string programs = ProgramDir();
-        dir = programs + name + "\\";
-        captures = dir + "captures";
-        CreateDirectoryA(dir.c_str(), nullptr);
-        CreateDirectoryA(captures.c_str(), nullptr);
-        RemoveMatching(dir, "Game*.log");
-        RemoveMatching(dir, "HZQLog*.log");
-        RemoveMatching(captures + "\\", "*.bmp");
-        for (const char* file : {"LevelUp.exe", "testhall.exe", "qvSkin.dll", "kwcardres.dll"})
-            if (!CopyFileA((programs + file).c_str(), (dir + file).c_str(), FALSE))
-                return false;
-        if (!CopyTree(programs + "skins", dir + "skins"))
-            return false;
-        char hex[33] = {};
-        for (int i = 0; i < 16; ++i)
-            std::snprintf(hex + 2 * i, 3, "%02x", transportKey[i]);
-        if (std::FILE* out = std::fopen((dir + "transport.key").c_str(), "wb")) {
-            std::fprintf(out, "%s\n", hex);
-            std::fclose(out);
-        } else {
-            return false;
-        }
-        std::memset(hex, 0, sizeof(hex));
-        unsigned char hallKey[16];
-        if (!WriteRandomKey(dir + "hall.key", hallKey))
-            return false;
-        const std::string gameIni = dir + "wjkb.ini";
-        DeleteFileA(gameIni.c_str());
-        return WritePrivateProfileStringA("SKIN", "Path", (dir + "skins\\skin1\\skin.ini").c_str(), gameIni.c_str());
-    }
-
-    std::string HallLog() const { return dir + "hall.log"; }
-    std::string GameIni() const { return dir + "wjkb.ini"; }
-    // The daily logs of the hall and the client: the hall's own log and any log a program of the folder keeps.
-    std::vector<std::string> DailyLogs() const
-    {
-        std::vector<std::string> paths = {HallLog()};
-        for (const char* pattern : {"Game*.log", "HZQLog*.log"})
-            for (const std::string& name : FilesMatching(dir, pattern))
-                paths.push_back(dir + name);
-        return paths;
-    }
-    std::vector<std::string> ClientLog() const
-    {
-        std::vector<std::string> lines;
-        for (const std::string& name : FilesMatching(dir, "Game*.log"))
-            for (const std::string& line : ReadLines(dir + name))
-                lines.push_back(line);
-        return lines;
-    }
-};
-
-struct Hall {
-    HANDLE process = nullptr;
-    int status = -1;
-};
-
-// Starts the test hall of a folder; the variables go to the hall and the client it starts.
-Hall StartHall(const ClientFolder& folder, const std::string& options, const std::vector<std::string>& env)
-{
-    Hall hall;
-    DeleteFileA(folder.HallLog().c_str());
-    std::string commandLine = Quote(folder.dir + "testhall.exe") + " --log " + Quote(folder.HallLog()) + " --client " +
-                              Quote(folder.dir + "LevelUp.exe") + " " + options;
-    std::vector<char> line(commandLine.begin(), commandLine.end());
-    line.push_back(0);
-    for (const std::string& variable : env) {
-        const size_t equals = variable.find('=');
-        SetEnvironmentVariableA(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str());
-    }
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info = {};
-    const BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                        folder.dir.c_str(), &startup, &info);
-    for (const std::string& variable : env)
-        SetEnvironmentVariableA(variable.substr(0, variable.find('=')).c_str(), nullptr);
-    if (started) {
-        CloseHandle(info.hThread);
-        hall.process = info.hProcess;
-    }
-    return hall;
-}
-
-void WaitForHall(Hall& hall, DWORD deadline)
-{
-    if (!hall.process)
-        return;
-    const DWORD now = GetTickCount();
-    const DWORD left = int32_t(deadline - now) > 0 ? deadline - now : 0;
-    if (WaitForSingleObject(hall.process, left) == WAIT_OBJECT_0) {
-        DWORD code = 0;
-        GetExitCodeProcess(hall.process, &code);
-        hall.status = int(code);
-    } else {
-        TerminateProcess(hall.process, 98);
-    }
-    CloseHandle(hall.process);
-    hall.process = nullptr;
-}
-
-// Waits (bounded) until the file holds a line with the text.
-bool WaitForLine(const std::string& path, const std::string& text, DWORD timeoutMs)
-{
-    const DWORD start = GetTickCount();
-    while (!Contains(ReadLines(path), text)) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(100);
-    }
-    return true;
-}
-
-// The client's phase pictures as PNG files beside this program, in place of an earlier run's.
-std::vector<std::string> SavePhasePictures(const ClientFolder& folder, const std::string& prefix)
-{
-    RemoveMatching(ProgramDir(), (prefix + "phase-*").c_str());
-    std::vector<std::string> saved;
-    for (const std::string& name : FilesMatching(folder.captures + "\\", "phase-*.bmp")) {
-        int width = 0;
-        int height = 0;
-        std::vector<uint32_t> pixels;
-        if (!ReadBmp(folder.captures + "\\" + name, width, height, pixels))
-            continue;
-        const std::string png = prefix + name.substr(0, name.size() - 4) + ".png";
-        if (WritePngFile(ProgramDir() + png, width, height, pixels.data()))
-            saved.push_back(name);
-    }
-    return saved;
-}
-
-bool Sent(const std::vector<testserver::ServerRequest>& requests, int client, int32_t code)
-{
-    for (const testserver::ServerRequest& request : requests)
-        if (request.client == client && request.code == code)
-            return true;
-    return false;
-}
-
 class GameEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
@@ -427,12 +217,7 @@ protected:
     {
         // Short clocks in the records the server sends: bury, exchange and plays.
         m_settings = ProgramDir() + "e2egame-WjKbsvr.ini";
-        DeleteFileA(m_settings.c_str());
-        const std::string seconds = std::to_string(clockSeconds);
-        WritePrivateProfileStringA(kBottomWaitSection, kBottomTimeKey, seconds.c_str(), m_settings.c_str());
-        WritePrivateProfileStringA(kExchangeWaitSection, kExchangeTimeKey, seconds.c_str(), m_settings.c_str());
-        WritePrivateProfileStringA(kFirstThrowTimeSection, "7", seconds.c_str(), m_settings.c_str());
-        WritePrivateProfileStringA(kOtherThrowTimeSection, "7", seconds.c_str(), m_settings.c_str());
+        WriteShortClocks(m_settings, clockSeconds);
         SetServerSettingsPathForTest(m_settings.c_str());
         uint8_t key[kTransportKeyBytes];
         std::memcpy(key, m_key, sizeof(key));
@@ -468,30 +253,17 @@ protected:
                                          const std::vector<std::string>& dialogs = {})
     {
         SCOPED_TRACE(folder.dir);
+        KeepLogs(folder, prefix);
+        const std::vector<testserver::ServerRequest> requests = m_server->Requests();
+        CheckHandsPlayed(folder, requests, client, hands);
         const std::vector<std::string> hall = ReadLines(folder.HallLog());
         const std::vector<std::string> log = folder.ClientLog();
-        // Kept beside the programs for whoever looks into a failure.
-        if (std::FILE* copy = std::fopen((ProgramDir() + prefix + "client.log").c_str(), "wb")) {
-            for (const std::string& line : log)
-                std::fprintf(copy, "%s\n", line.c_str());
-            std::fclose(copy);
-        }
-        CopyFileA(folder.HallLog().c_str(), (ProgramDir() + prefix + "hall.log").c_str(), FALSE);
-
-        EXPECT_TRUE(Contains(hall, "announce frame="));
-        EXPECT_TRUE(Contains(hall, "client exited"));
         EXPECT_TRUE(Contains(hall, "status kind")) << "the client tells the hall it ended";
-        EXPECT_TRUE(Contains(log, "Test hook: closing the main window after " + std::to_string(hands) + " hands"));
         EXPECT_TRUE(Contains(log, "Frame: closing"));
         EXPECT_EQ(Matching(log, "Capture: phase").size() > 0, true);
-        EXPECT_EQ(int(Matching(log, " hand-end").size()), hands);
-        EXPECT_TRUE(Matching(log, "(not saved)").empty());
         CheckNoProtocolFailure(folder.DailyLogs());
 
-        const std::vector<testserver::ServerRequest> requests = m_server->Requests();
         EXPECT_TRUE(Sent(requests, client, kRequestEnterGame));
-        EXPECT_TRUE(Sent(requests, client, kRequestStart));
-        EXPECT_TRUE(Sent(requests, client, kRequestPlayCards)) << "the client played its own turns";
         EXPECT_TRUE(Sent(requests, client, kRequestLeaveGame) || Sent(requests, client, kRequestStandUp));
 
         const std::vector<std::string> pictures = SavePhasePictures(folder, prefix);
@@ -502,15 +274,6 @@ protected:
         for (const std::string& phase : expected)
             EXPECT_FALSE(Picture(pictures, phase).empty()) << phase;
         return pictures;
-    }
-
-    // The saved picture whose name ends so; empty when there is none.
-    static std::string Picture(const std::vector<std::string>& pictures, const std::string& ending)
-    {
-        for (const std::string& name : pictures)
-            if (name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
-                return name;
-        return std::string();
     }
 
     static void CheckNoProtocolFailure(const std::vector<std::string>& paths)
@@ -534,7 +297,7 @@ protected:
         const std::vector<RoundResultRecord> results = m_table->Results();
         ASSERT_EQ(results.size(), hands);
         for (const RoundResultRecord& result : results)
-            EXPECT_EQ(TrickAndBottomPoints(result), 200) << "every point lies in a trick or in the bottom";
+            EXPECT_EQ(tabletest::TrickAndBottomPoints(result), 200) << "every point lies in a trick or in the bottom";
         // Every request the clients sent was judged: their logs carry none refused.
         if (std::FILE* out = std::fopen((ProgramDir() + "e2egame-server-requests.log").c_str(), "wb")) {
             for (const testserver::ServerRequest& request : m_server->Requests())
@@ -751,12 +514,7 @@ TEST_F(GameEndToEnd, SettingsChosenInTheDialogSurviveARestartOfTheProgram)
         EXPECT_EQ(hall.status, 0);
         const std::vector<std::string> log = folder.ClientLog();
         const std::vector<std::string> hallLog = ReadLines(folder.HallLog());
-        CopyFileA(folder.HallLog().c_str(), (ProgramDir() + runs[run][1] + "hall.log").c_str(), FALSE);
-        if (std::FILE* copy = std::fopen((ProgramDir() + runs[run][1] + "client.log").c_str(), "wb")) {
-            for (const std::string& line : log)
-                std::fprintf(copy, "%s\n", line.c_str());
-            std::fclose(copy);
-        }
+        KeepLogs(folder, runs[run][1]);
         const GameOptions& before = run == 0 ? defaults : chosen;
         // What the program loaded and applied to the table as it started.
         EXPECT_TRUE(Contains(log, "Test hook: game options loaded: " + options(before) + ", drag selection " +

@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "rules/GameNotifyRecords.h"
 #include "tests/calls/CallsTestSupport.h"
+#include "tests/testtable/TableTestSupport.h"
 #include "tools/testserver/AutoPlayer.h"
 #include "tools/testserver/TestTable.h"
 #include "transport/GameRequestRecords.h"
@@ -276,19 +276,13 @@ TEST_F(AutoPlayerTest, AChairGivesSingleJokersForTrumpsThatPairItsOwnAndEveryExc
 
 // --- the table --------------------------------------------------------------------
 
-class Outlet : public testserver::ITableOutlet {
+class Outlet : public tabletest::NoticeOutlet {
 public:
-    void Notify(int client, int32_t code, const testserver::Bytes& data) override
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_notices.push_back({client, code, data});
-    }
     // The trump calls a client was told of.
     std::vector<TrumpCalledRecord> CallsTo(int client) const
     {
-        std::lock_guard<std::mutex> guard(m_lock);
         std::vector<TrumpCalledRecord> calls;
-        for (const Notice& n : m_notices)
+        for (const tabletest::Notice& n : Notices())
             if (n.client == client && n.code == kNotifyTrumpCalled && n.data.size() == sizeof(TrumpCalledRecord)) {
                 TrumpCalledRecord record;
                 std::memcpy(&record, n.data.data(), sizeof(record));
@@ -296,27 +290,9 @@ public:
             }
         return calls;
     }
-
-private:
-    struct Notice {
-        int client;
-        int32_t code;
-        testserver::Bytes data;
-    };
-    mutable std::mutex m_lock;
-    std::vector<Notice> m_notices;
 };
 
-template <typename Record>
-testserver::ServerRequest Request(int client, int32_t code, const Record& record)
-{
-    testserver::ServerRequest request;
-    request.client = client;
-    request.code = code;
-    request.needReply = true;
-    request.data = testserver::RecordData(record);
-    return request;
-}
+using tabletest::Request;
 
 // Hand after hand the player at chair 0 enters, starts and passes, then leaves
 // its chair to the table for the rest of the hand.

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "framework/HallRecords.h"
 #include "framework/NotifyRecords.h"
+#include "tests/testtable/TableTestSupport.h"
 #include "tools/testserver/TestTable.h"
 #include "transport/Utilities.h"
 
@@ -24,43 +24,25 @@ using testserver::CTestTable;
 using testserver::ServerAnswer;
 using testserver::ServerRequest;
 using testserver::TableOptions;
+using tabletest::Notice;
+using tabletest::Request;
 
 constexpr int kChairs = 4;
 constexpr int kLookerClient = 9;
 constexpr int32_t kLookerUser = 77;
 
-struct Notice {
-    int client;
-    int32_t code;
-    Bytes data;
-};
-
-class FakeOutlet : public testserver::ITableOutlet {
+class FakeOutlet : public tabletest::NoticeOutlet {
 public:
-    void Notify(int client, int32_t code, const Bytes& data) override
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_notices.push_back({client, code, data});
-    }
+    // The chair notices one client got, from the index on.
     std::vector<Notice> Of(int client, std::size_t from = 0) const
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        const std::vector<Notice> all = Notices();
         std::vector<Notice> found;
-        for (std::size_t i = from; i < m_notices.size(); ++i)
-            if (m_notices[i].client == client &&
-                (m_notices[i].code == kNotifyPlayerEntered || m_notices[i].code == kNotifyPlayerLeft))
-                found.push_back(m_notices[i]);
+        for (std::size_t i = from; i < all.size(); ++i)
+            if (all[i].client == client && (all[i].code == kNotifyPlayerEntered || all[i].code == kNotifyPlayerLeft))
+                found.push_back(all[i]);
         return found;
     }
-    std::size_t Count() const
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        return m_notices.size();
-    }
-
-private:
-    mutable std::mutex m_lock;
-    std::vector<Notice> m_notices;
 };
 
 template <typename Record>
@@ -70,17 +52,6 @@ Record Read(const Bytes& data)
     EXPECT_EQ(data.size(), sizeof(Record));
     std::memcpy(static_cast<void*>(&record), data.data(), std::min(data.size(), sizeof(Record)));
     return record;
-}
-
-template <typename Record>
-ServerRequest Request(int client, int32_t code, const Record& record, bool waits = true)
-{
-    ServerRequest request;
-    request.client = client;
-    request.code = code;
-    request.needReply = waits;
-    request.data = testserver::RecordData(record);
-    return request;
 }
 
 // What a client knows of the chairs: the chair records and the player list's

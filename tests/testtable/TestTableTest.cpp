@@ -6,13 +6,14 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <numeric>
 #include <string>
 #include <vector>
 
 #include "framework/NotifyRecords.h"
 #include "rules/GameNotifyRecords.h"
+#include "tests/testtable/ResultPoints.h"
+#include "tests/testtable/TableTestSupport.h"
 #include "tools/testserver/TestTable.h"
 #include "transport/Utilities.h"
 
@@ -23,27 +24,14 @@ using testserver::CTestTable;
 using testserver::ServerAnswer;
 using testserver::ServerRequest;
 using testserver::TableOptions;
+using tabletest::Notice;
+using tabletest::Request;
+using tabletest::TrickAndBottomPoints;
 
 constexpr int kWaitMs = 60000;
 
-struct Notice {
-    int client;
-    int32_t code;
-    Bytes data;
-};
-
-class FakeOutlet : public testserver::ITableOutlet {
+class FakeOutlet : public tabletest::NoticeOutlet {
 public:
-    void Notify(int client, int32_t code, const Bytes& data) override
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_notices.push_back({client, code, data});
-    }
-    std::vector<Notice> Notices() const
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        return m_notices;
-    }
     // The codes one client got, in order.
     std::vector<int32_t> CodesOf(int client) const
     {
@@ -53,31 +41,7 @@ public:
                 codes.push_back(n.code);
         return codes;
     }
-    std::size_t Count() const { return Notices().size(); }
-
-private:
-    mutable std::mutex m_lock;
-    std::vector<Notice> m_notices;
 };
-
-int PointsOf(int code)
-{
-    if (code < 0 || code >= kFirstJokerCode)
-        return 0;
-    const int rank = code % 13 + 1;
-    return rank == kRankFive ? 5 : (rank == kRankTen || rank == kRankKing) ? 10 : 0;
-}
-
-// Every point of the deck lies in a trick or in the bottom.
-int TrickAndBottomPoints(const RoundResultRecord& result)
-{
-    int points = 0;
-    for (int c = 0; c < 4; ++c)
-        points += result.table.trickPoints[c];
-    for (int i = 0; i < kBuryCards; ++i)
-        points += PointsOf(result.level.bottom[i]);
-    return points;
-}
 
 template <typename Record>
 Record Read(const Bytes& data)
@@ -86,17 +50,6 @@ Record Read(const Bytes& data)
     EXPECT_GE(data.size(), sizeof(Record));
     std::memcpy(static_cast<void*>(&record), data.data(), std::min(data.size(), sizeof(Record)));
     return record;
-}
-
-template <typename Record>
-ServerRequest Request(int client, int32_t code, const Record& record, bool waits = true)
-{
-    ServerRequest request;
-    request.client = client;
-    request.code = code;
-    request.needReply = waits;
-    request.data = testserver::RecordData(record);
-    return request;
 }
 
 // --- automatic chairs ---------------------------------------------------------------
