@@ -520,31 +520,32 @@ void OnRecordList(HWND pane, HWND tabStrip, HWND list)
         return;
     HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
     const int columns = header ? int(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
-    std::string titles;
-    for (int c = 0; c < columns; ++c) {
-        char text[64] = "";
-        LVCOLUMNA column{};
-        column.mask = LVCF_TEXT;
-        column.pszText = text;
-        column.cchTextMax = sizeof(text);
-        SendMessageA(list, LVM_GETCOLUMNA, WPARAM(c), reinterpret_cast<LPARAM>(&column));
-        titles += (c ? "|" : "") + std::string(text);
-    }
-    LogWrite("Test hook: record list columns %s", titles.c_str());
-    const int rows = int(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int r = 0; r < rows; ++r) {
+    // One line of the list, '|' between cells: the column titles for row -1.
+    const auto line = [&](int row) {
         std::string cells;
         for (int c = 0; c < columns; ++c) {
             char text[64] = "";
-            LVITEMA item{};
-            item.iSubItem = c;
-            item.pszText = text;
-            item.cchTextMax = sizeof(text);
-            SendMessageA(list, LVM_GETITEMTEXTA, WPARAM(r), reinterpret_cast<LPARAM>(&item));
+            if (row < 0) {
+                LVCOLUMNA column{};
+                column.mask = LVCF_TEXT;
+                column.pszText = text;
+                column.cchTextMax = sizeof(text);
+                SendMessageA(list, LVM_GETCOLUMNA, WPARAM(c), reinterpret_cast<LPARAM>(&column));
+            } else {
+                LVITEMA item{};
+                item.iSubItem = c;
+                item.pszText = text;
+                item.cchTextMax = sizeof(text);
+                SendMessageA(list, LVM_GETITEMTEXTA, WPARAM(row), reinterpret_cast<LPARAM>(&item));
+            }
             cells += (c ? "|" : "") + std::string(text);
         }
-        LogWrite("Test hook: record list row %d %s", r, cells.c_str());
-    }
+        return cells;
+    };
+    LogWrite("Test hook: record list columns %s", line(-1).c_str());
+    const int rows = int(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int r = 0; r < rows; ++r)
+        LogWrite("Test hook: record list row %d %s", r, line(r).c_str());
     // The record tab clicked where the strip shows it.
     auto* strip = dynamic_cast<CCustomTabCtrl*>(CWnd::FromHandlePermanent(tabStrip));
     RECT client{};
